@@ -1,0 +1,27 @@
+include(GoogleTest)
+
+# tav_add_test(NAME SOURCES <files...> LIBS <targets...>)
+# One GoogleTest program; every test in it is registered with CTest, each run in a system
+# root of its own so that tests never share a profile or a CONFIG.SYS.
+function(tav_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
+                        Threads::Threads)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAV_TEST_BIN_DIR})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${TAV_TEST_BIN_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120
+               ENVIRONMENT "TAV_BUILD_DIR=${CMAKE_BINARY_DIR};TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# Folders whose parts belong to several modules (tools, test hooks, resources) include one
+# <part>.cmake per module, so that each module keeps its own build rules.
+macro(tav_include_parts)
+  file(GLOB _tav_parts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _tav_parts)
+  foreach(_tav_part IN LISTS _tav_parts)
+    include(${_tav_part})
+  endforeach()
+endmacro()

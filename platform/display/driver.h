@@ -1,0 +1,84 @@
+// The display driver: the one seam between the window manager and a real screen.
+// `x11` shows each top-level window as an X window; `headless` keeps everything in memory and
+// composes a desktop picture on request. The window manager never learns which one it has.
+#pragma once
+
+#include "display/surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace os2::display {
+
+using WindowId = uint64_t;  // the driver's name for a top-level window; 0 is none
+
+enum class EventKind {
+    ButtonDown,    // button 1 left, 2 right, 3 middle (PM numbering)
+    ButtonUp,
+    Motion,
+    KeyDown,       // key = a VK_ code of os2pm.h, or 0 with ch set for a character key
+    KeyUp,
+    Expose,        // the host lost pixels of `window`: present them again from the store
+    Moved,         // the host moved `window` to (x, y) (desktop, bottom-left)
+    CloseRequest,  // the host asked `window` to close
+    ConnectionLost,
+};
+
+enum Modifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
+
+struct Event {
+    EventKind kind = EventKind::Motion;
+    WindowId window = 0;
+    int x = 0, y = 0;     // desktop coordinates, PM orientation
+    int button = 0;
+    unsigned key = 0;     // virtual key
+    uint32_t ch = 0;      // Unicode character, 0 if none
+    unsigned modifiers = 0;
+    uint32_t timeMs = 0;
+};
+
+enum class TaskList { Hidden, Listed };
+
+struct TopLevelInfo {
+    Rect rect;              // desktop coordinates
+    std::string title;      // UTF-8; named after the frame's text
+    std::string className;  // WM_CLASS instance, e.g. "tavrelon"
+    TaskList taskList = TaskList::Hidden;
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+
+    virtual WindowId CreateTopLevel(const TopLevelInfo& info) = 0;
+    virtual void DestroyTopLevel(WindowId id) = 0;
+    virtual void SetGeometry(WindowId id, const Rect& rect) = 0;
+    virtual void SetVisible(WindowId id, bool visible) = 0;
+    virtual void SetTitle(WindowId id, const std::string& title) = 0;
+    virtual void Raise(WindowId id) = 0;
+    // Icon as 0xAARRGGBB pixels, top row first.
+    virtual void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) = 0;
+
+    // Show the listed rectangles (window coordinates) of the window's store.
+    virtual void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) = 0;
+
+    // Next input or host event; false when `timeoutMs` passed first or Wake() was called.
+    // timeoutMs < 0 waits without limit. Called only by the thread that owns the display.
+    virtual bool WaitEvent(Event& event, int timeoutMs) = 0;
+    // Safe from any thread: makes a pending WaitEvent return.
+    virtual void Wake() = 0;
+
+    // Safe from any thread; returns once the tone has finished, as DosBeep does.
+    virtual void Bell(unsigned frequencyHz, unsigned durationMs) = 0;
+};
+
+// Null with `error` set when no X display can be opened.
+std::unique_ptr<Driver> CreateX11Driver(std::string& error);
+std::unique_ptr<Driver> CreateHeadlessDriver(int width, int height);
+
+}  // namespace os2::display

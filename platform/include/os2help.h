@@ -1,0 +1,3 @@
+#pragma once
+
+#include "os2def.h"
