@@ -1,0 +1,12 @@
+// Chart windows: a fixed-size frame with a ChartClass client, kept where the user left it.
+#pragma once
+
+#include <os2.h>
+
+// Creates a chart window on the calling (message-loop) thread; the client handle goes to
+// *client. Fails only when no frame window could be created.
+BOOL CreateChartFrame(HAB hab, PCSZ title, HWND* client, USHORT frameId);
+
+// Position store of a chart frame, keyed by its window text; problems are shown in boxes.
+BOOL SaveChartPosition(HWND frame);
+BOOL RestoreChartPosition(HWND frame);
