@@ -1,8 +1,33 @@
 #!/usr/bin/env bash
-# Builds Tavrelon and runs every test.
+# Builds Tavrelon and runs every test: the unit, integration and end-to-end tests, then the
+# whole suite again under the address and undefined-behaviour sanitizers and under the thread
+# sanitizer, then a short run of every fuzz target.
+#   scripts/test.sh           everything
+#   scripts/test.sh default   only the plain build's suite (also: asan, tsan, fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-cmake --preset default >/dev/null
-cmake --build --preset default
-ctest --preset default -j "$(nproc)"
+
+jobs=$(nproc)
+stages=("$@")
+[ ${#stages[@]} -eq 0 ] && stages=(default asan tsan fuzz)
+
+suite() {
+  local preset=$1
+  shift
+  echo "=== $preset: build"
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset"
+  echo "=== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+}
+
+for stage in "${stages[@]}"; do
+  case "$stage" in
+    default) suite default ;;
+    asan)    suite asan -DTAV_BENCH=OFF ;;
+    tsan)    suite tsan -DTAV_BENCH=OFF ;;
+    fuzz)    [ -x fuzz/smoke.sh ] && fuzz/smoke.sh ;;
+    *) echo "unknown stage: $stage" >&2; exit 2 ;;
+  esac
+done
