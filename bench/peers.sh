@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Measures what Tavrelon costs next to other small monitors, each running alone for the same
+# time on one virtual X display: CPU time (the idle counter apart), peak RSS, PSS and private
+# memory, wakeups per second, and the X server's CPU time. Prints a table with ratios to
+# Tavrelon.   bench/peers.sh [SECONDS]   (default 120; needs a built tree: scripts/test.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-120}
+build=${TAV_BUILD_DIR:-$PWD/build}
+
+need=()
+for p in xvfb x11-apps xosview gkrellm; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+source tests/e2e/xvfb.sh
+xvfb_start 1024x768
+fresh_system
+clk=$(getconf CLK_TCK)
+
+ticks() {  # utime+stime of the given task stat files, in clock ticks
+  local total=0 f
+  for f in "$@"; do
+    [ -r "$f" ] || continue
+    local s; s=$(sed 's/^.*) //' "$f")
+    set -- $s
+    total=$((total + ${12} + ${13}))
+  done
+  echo "$total"
+}
+idle_tasks() { grep -lx IdleThread /proc/"$1"/task/*/comm 2>/dev/null | sed 's/comm$/stat/' || true; }
+busy_tasks() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    [ "$(cat "$t/comm" 2>/dev/null)" = IdleThread ] || echo "$t/stat"
+  done
+}
+switches() {
+  local total=0 t v n
+  for t in /proc/"$1"/task/*/status; do
+    v=$(awk '/^voluntary_ctxt_switches/{print $2}' "$t" 2>/dev/null || echo 0)
+    n=$(awk '/^nonvoluntary_ctxt_switches/{print $2}' "$t" 2>/dev/null || echo 0)
+    total=$((total + ${v:-0} + ${n:-0}))
+  done
+  echo "$total"
+}
+
+declare -A cpu idle rss pss priv wake xcpu
+measure() {
+  local name=$1; shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 3  # settle: windows up, first samples taken
+  local b0 i0 w0 x0
+  b0=$(ticks $(busy_tasks $pid)); i0=$(ticks $(idle_tasks $pid))
+  w0=$(switches $pid); x0=$(ticks /proc/$XVFB_PID/stat)
+  sleep "$seconds"
+  local b1 i1 w1 x1
+  b1=$(ticks $(busy_tasks $pid)); i1=$(ticks $(idle_tasks $pid))
+  w1=$(switches $pid); x1=$(ticks /proc/$XVFB_PID/stat)
+  cpu[$name]=$(awk -v t=$((b1 - b0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
+  idle[$name]=$(awk -v t=$((i1 - i0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
+  xcpu[$name]=$(awk -v t=$((x1 - x0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
+  wake[$name]=$(awk -v w=$((w1 - w0)) -v s=$seconds 'BEGIN{printf "%.1f", w / s}')
+  rss[$name]=$(awk '/^VmHWM/{print $2}' /proc/$pid/status)
+  pss[$name]=$(awk '/^Pss:/{print $2}' /proc/$pid/smaps_rollup)
+  priv[$name]=$(awk '/^Private_(Clean|Dirty):/{s += $2} END{print s}' /proc/$pid/smaps_rollup)
+  kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
+  sleep 1
+}
+
+measure tavrelon "$build/bin/tavrelon"
+measure xload xload
+measure xosview xosview
+measure gkrellm gkrellm
+
+printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "idle s" "rss KiB" "pss KiB" \
+  "priv KiB" "wake/s" "X cpu s"
+for p in tavrelon xload xosview gkrellm; do
+  printf '%-9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" "${idle[$p]}" "${rss[$p]}" \
+    "${pss[$p]}" "${priv[$p]}" "${wake[$p]}" "${xcpu[$p]}"
+done
+printf '\nratios to tavrelon (other / tavrelon)\n'
+printf '%-9s %9s %9s %9s %9s %9s %9s\n' program cpu rss pss priv wake "X cpu"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+for p in xload xosview gkrellm; do
+  printf '%-9s %9s %9s %9s %9s %9s %9s\n' "$p" "$(ratio "${cpu[$p]}" "${cpu[tavrelon]}")" \
+    "$(ratio "${rss[$p]}" "${rss[tavrelon]}")" "$(ratio "${pss[$p]}" "${pss[tavrelon]}")" \
+    "$(ratio "${priv[$p]}" "${priv[tavrelon]}")" "$(ratio "${wake[$p]}" "${wake[tavrelon]}")" \
+    "$(ratio "${xcpu[$p]}" "${xcpu[tavrelon]}")"
+done
