@@ -32,12 +32,20 @@ ticks() {  # utime+stime of the given task stat files, in clock ticks
   done
   echo "$total"
 }
-idle_tasks() { grep -lx IdleThread /proc/"$1"/task/*/comm 2>/dev/null | sed 's/comm$/stat/' || true; }
+policy() {  # scheduling policy of a task; the idle counter is the one task at SCHED_IDLE (5)
+  local s; s=$(sed 's/^.*) //' "$1" 2>/dev/null) || return 0
+  set -- $s
+  echo "${39:-0}"
+}
+idle_tasks() {
+  local t
+  for t in /proc/"$1"/task/*/stat; do [ "$(policy "$t")" = 5 ] && echo "$t"; done
+  return 0
+}
 busy_tasks() {
   local t
-  for t in /proc/"$1"/task/*; do
-    [ "$(cat "$t/comm" 2>/dev/null)" = IdleThread ] || echo "$t/stat"
-  done
+  for t in /proc/"$1"/task/*/stat; do [ "$(policy "$t")" = 5 ] || echo "$t"; done
+  return 0
 }
 switches() {
   local total=0 t v n
