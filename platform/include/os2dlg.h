@@ -5,8 +5,8 @@
 // RESOURCE_TABLE; WinLoadDlg, WinDlgBox, WinLoadPointer and the static bitmap control look a
 // resource up by (module, type, id), and module 0 (NULLHANDLE) is the program itself:
 //
-//     static const DLGITEM SettingsItems[] = {
-//      // id   kind       x   y   cx  cy  text         style                              font
+//    static const DLGITEM SettingsItems[] = {
+//     // id   kind       x   y   cx  cy  text         style                              font
 //        {208, WC_BUTTON, 47, 1,  40, 14, "~Dismiss",  BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE},
 //        {207, WC_STATIC, 4,  21, 81, 71, "Charts",    SS_GROUPBOX | WS_VISIBLE},
 //        ...
@@ -226,11 +226,12 @@ BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
 #define RT_BITMAP 2
 #define RT_DIALOG 5
 
-// A bitmap of 8 bits per pixel with a 256-entry palette; rows bottom-up, cx bytes each.
+// A bitmap of 8 bits per pixel with a 256-entry palette, laid out as GpiCreateBitmap takes it:
+// rows bottom-up, each row padded to 4 bytes.
 typedef struct _BITMAPRES {
     USHORT cx, cy;
-    const ULONG* palette; // 256 entries 0x00RRGGBB
-    const BYTE* bits;     // cx * cy palette indices, row 0 at the bottom
+    const ULONG* palette;  // 256 entries 0x00RRGGBB
+    const BYTE* bits;      // palette indices, row 0 at the bottom
 } BITMAPRES;
 
 // One image of an icon: 0xAARRGGBB pixels, top row first (as a desktop wants icons).
