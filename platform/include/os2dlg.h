@@ -214,11 +214,6 @@ BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fC
 ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszTitle,
                              ULONG idWindow, ULONG flStyle);
 
-// The system's alarm sounds.
-#define WA_WARNING 0
-#define WA_NOTE 1
-#define WA_ERROR 2
-BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
 
 // ---- Resources -----------------------------------------------------------------------------
 
