@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for the given number of seconds, on a corpus
+# that starts from the seeds in fuzz/seeds/<target>/. Prints the executions and any finding.
+#   fuzz/run.sh SECONDS [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:?seconds}; shift || true
+build=${TAV_FUZZ_BUILD:-$PWD/build-fuzz}
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAV_FUZZ=ON -DTAV_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzz-all
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$build"/fuzz/*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
+fi
+status=0
+for t in "${targets[@]}"; do
+  corpus="$build/corpus/$t"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "fuzz/seeds/$t" ] && seeds=("fuzz/seeds/$t")
+  log="$build/$t.log"
+  if "$build/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+       "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    runs=$(awk -F: '/stat::number_of_executed_units/{gsub(/ /,"",$2); print $2}' "$log")
+    echo "$t: ${runs:-?} executions in ${seconds}s, no finding"
+  else
+    echo "$t: FINDING (see $log)"
+    tail -n 30 "$log"
+    status=1
+  fi
+done
+exit $status
