@@ -1,0 +1,18 @@
+// Feeds arbitrary text to the /proc parsers and the record builders.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <os2sock.h>
+
+#include "statrecords.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    so32::KeyedTable table = so32::ParseKeyedTable(text);
+    char ip[IPSTAT_SIZE], iface[IFSTAT_SIZE], tcp[TCPSTAT_SIZE];
+    so32::FillIpStat(table, ip);
+    so32::FillTcpStat(table, table, tcp);
+    so32::FillIfStat(so32::ParseNetDev(text), iface);
+    return 0;
+}

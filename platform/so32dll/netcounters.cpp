@@ -1,0 +1,129 @@
+// Parsers of the host's /proc network files.
+#include "netcounters.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace so32 {
+namespace {
+
+constexpr size_t kMaxFileBytes = 4 << 20;
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        if (i > start)
+            fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+bool ParseSigned(std::string_view s, int64_t& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Counters above 2^63 still come out right in their low 32 bits, which is all the module keeps.
+bool ParseCounter(std::string_view s, uint64_t& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+} // namespace
+
+KeyedTable ParseKeyedTable(std::string_view text) {
+    KeyedTable table;
+    std::vector<std::string_view> lines = SplitLines(text);
+    // A header line names the fields, the next line with the same prefix holds their values.
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::vector<std::string_view> names = SplitFields(lines[i]);
+        std::vector<std::string_view> values = SplitFields(lines[i + 1]);
+        if (names.size() < 2 || values.empty() || names[0] != values[0] || names[0].back() != ':')
+            continue;
+        bool header = false;
+        int64_t probe;
+        for (size_t k = 1; k < names.size(); ++k)
+            header = header || !ParseSigned(names[k], probe);
+        if (!header)
+            continue;
+        std::string prefix(names[0].substr(0, names[0].size() - 1));
+        auto& fields = table[prefix];
+        for (size_t k = 1; k < names.size() && k < values.size(); ++k) {
+            int64_t v;
+            if (ParseSigned(values[k], v)) {
+                fields.insert_or_assign(std::string(names[k]), v);
+            } else {
+                uint64_t u;
+                if (ParseCounter(values[k], u))
+                    fields.insert_or_assign(std::string(names[k]), static_cast<int64_t>(u));
+            }
+        }
+        ++i;
+    }
+    return table;
+}
+
+int64_t TableValue(const KeyedTable& table, std::string_view prefix, std::string_view field) {
+    auto p = table.find(prefix);
+    if (p == table.end())
+        return 0;
+    auto f = p->second.find(field);
+    return f == p->second.end() ? 0 : f->second;
+}
+
+std::vector<InterfaceBytes> ParseNetDev(std::string_view text) {
+    std::vector<InterfaceBytes> result;
+    for (std::string_view line : SplitLines(text)) {
+        size_t colon = line.find(':');
+        if (colon == std::string_view::npos || line.find('|') != std::string_view::npos)
+            continue;
+        std::vector<std::string_view> name = SplitFields(line.substr(0, colon));
+        std::vector<std::string_view> fields = SplitFields(line.substr(colon + 1));
+        if (name.size() != 1 || fields.size() < 9)
+            continue;
+        InterfaceBytes entry;
+        if (!ParseCounter(fields[0], entry.received) || !ParseCounter(fields[8], entry.sent))
+            continue;
+        entry.name = std::string(name[0]);
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string text;
+    char chunk[4096];
+    while (in && text.size() < kMaxFileBytes) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    return text;
+}
+
+} // namespace so32

@@ -1,0 +1,26 @@
+// Fills the three statistics records of the sockets library from the host's counters, each
+// counter cut to its low 32 bits so that it wraps as the stack's own counters did.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "netcounters.h"
+
+namespace so32 {
+
+// IP packets received and sent.
+void FillIpStat(const KeyedTable& snmp, char* record);
+// One entry in use per interface, bytes received and sent. Interfaces beyond the table's
+// entries are added into its last entry, so the sums stay whole.
+void FillIfStat(const std::vector<InterfaceBytes>& interfaces, char* record);
+// Good: segments sent, segments received without error. Bad: retransmitted segments,
+// segments received in error, lost retransmissions, and segments dropped on arrival.
+void FillTcpStat(const KeyedTable& snmp, const KeyedTable& netstat, char* record);
+
+// The interfaces of a /proc/net/dev text that are counted, each name once.
+std::vector<InterfaceBytes> CountedInterfaces(std::string_view netDev,
+                                              const std::string& classRoot);
+
+} // namespace so32

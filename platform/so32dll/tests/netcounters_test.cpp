@@ -1,0 +1,189 @@
+// The /proc parsers and the record builders over recorded host files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <os2sock.h>
+#include <string>
+
+#include "interfaces.h"
+#include "netcounters.h"
+#include "statrecords.h"
+
+namespace fs = std::filesystem;
+using namespace so32;
+
+namespace {
+
+const char* const kSnmp = "Ip: Forwarding DefaultTTL InReceives InHdrErrors OutRequests\n"
+                          "Ip: 2 64 4294967301 0 704\n"
+                          "Tcp: RtoAlgorithm MaxConn InSegs OutSegs RetransSegs InErrs\n"
+                          "Tcp: 1 -1 1483 679 7 3\n";
+
+const char* const kNetDev =
+    "Inter-|   Receive                                                |  Transmit\n"
+    " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs "
+    "drop fifo colls carrier compressed\n"
+    "    lo:    3267      29    0    0    0     0          0         0     3268      29    0 "
+    "   0    0     0       0          0\n"
+    "  eth0: 57773882    1484    0    0    0     0          0         0    57770     686    0 "
+    "   0    0     0       0          0\n";
+
+} // namespace
+
+TEST(KeyedTable, ReadsHeaderAndValuePairs) {
+    KeyedTable t = ParseKeyedTable(kSnmp);
+    EXPECT_EQ(TableValue(t, "Ip", "InReceives"), 4294967301LL);
+    EXPECT_EQ(TableValue(t, "Ip", "OutRequests"), 704);
+    EXPECT_EQ(TableValue(t, "Tcp", "MaxConn"), -1);
+    EXPECT_EQ(TableValue(t, "Tcp", "InErrs"), 3);
+    EXPECT_EQ(TableValue(t, "Tcp", "Missing"), 0);
+    EXPECT_EQ(TableValue(t, "Udp", "InDatagrams"), 0);
+}
+
+TEST(KeyedTable, OddInputIsReadAsFarAsItMakesSense) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* prefix;
+        const char* field;
+        int64_t expected;
+    } cases[] = {
+        {"value line cut short", "Ip: A B C\nIp: 1 2", "Ip", "B", 2},
+        {"field missing from a cut value line", "Ip: A B C\nIp: 1 2", "Ip", "C", 0},
+        {"header without values", "Ip: A B C\n", "Ip", "A", 0},
+        {"values of another prefix", "Ip: A B\nTcp: 1 2\n", "Ip", "A", 0},
+        {"garbled value skipped", "Ip: A B\nIp: x1 5\n", "Ip", "B", 5},
+        {"garbled value not taken", "Ip: A B\nIp: x1 5\n", "Ip", "A", 0},
+        {"carriage returns and tabs", "Ip:\tA\tB\r\nIp:\t7\t8\r\n", "Ip", "B", 8},
+        {"counter above 2^63", "Ip: A\nIp: 18446744073709551615\n", "Ip", "A", -1},
+        {"number too large for 64 bits", "Ip: A\nIp: 99999999999999999999999\n", "Ip", "A", 0},
+        {"no newline at all", "Ip: A B", "Ip", "A", 0},
+        {"two numeric lines are no pair", "Ip: 1 2\nIp: 3 4\n", "Ip", "1", 0},
+        {"NUL inside a value", std::string("Ip: A B\nIp: 1\0 2\n", 17), "Ip", "A", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TableValue(ParseKeyedTable(c.text), c.prefix, c.field), c.expected) << c.name;
+}
+
+TEST(KeyedTable, VeryLongLinesAreReadWhole) {
+    std::string header = "TcpExt:", values = "TcpExt:";
+    for (int i = 0; i < 20000; ++i) {
+        header += " F" + std::to_string(i);
+        values += " " + std::to_string(i);
+    }
+    KeyedTable t = ParseKeyedTable(header + "\n" + values + "\n");
+    EXPECT_EQ(TableValue(t, "TcpExt", "F19999"), 19999);
+}
+
+TEST(NetDev, ReadsBytesOfEachInterfaceAndSkipsBrokenLines) {
+    std::string text = std::string(kNetDev) + "  cut: 12 3 4\n" + "nocolon 1 2 3 4 5 6 7 8 9\n" +
+                       "  bad: x 0 0 0 0 0 0 0 9\n" + " two words: 1 0 0 0 0 0 0 0 2\n" +
+                       "  last: 5 0 0 0 0 0 0 0 6";
+    std::vector<InterfaceBytes> ifs = ParseNetDev(text);
+    ASSERT_EQ(ifs.size(), 3u);
+    EXPECT_EQ(ifs[0].name, "lo");
+    EXPECT_EQ(ifs[0].received, 3267u);
+    EXPECT_EQ(ifs[0].sent, 3268u);
+    EXPECT_EQ(ifs[1].name, "eth0");
+    EXPECT_EQ(ifs[1].received, 57773882u);
+    EXPECT_EQ(ifs[2].name, "last");
+    EXPECT_EQ(ifs[2].sent, 6u);
+}
+
+TEST(StatRecords, IpAndTcpRecordsCarryLow32BitsAtTheirOffsets) {
+    KeyedTable snmp = ParseKeyedTable(kSnmp);
+    KeyedTable netstat = ParseKeyedTable("TcpExt: TCPLostRetransmit TCPBacklogDrop TCPOFODrop "
+                                         "TCPRcvQDrop\nTcpExt: 11 12 13 14\n");
+    char ip[IPSTAT_SIZE];
+    FillIpStat(snmp, ip);
+    EXPECT_EQ(SockStatGet32(ip, IPSTAT_PKTS_RECEIVED), 5u); // 2^32 + 5 wrapped
+    EXPECT_EQ(SockStatGet32(ip, IPSTAT_PKTS_SENT), 704u);
+
+    char tcp[TCPSTAT_SIZE];
+    FillTcpStat(snmp, netstat, tcp);
+    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_GOOD_SENT), 679u);
+    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_GOOD_RECEIVED), 1480u);
+    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_RETRANSMITTED), 7u);
+    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_RECEIVED), 3u);
+    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_LOST_RETRANSMIT), 11u);
+    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_BACKLOG_DROP), 12u);
+    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_QUEUE_DROP), 27u);
+}
+
+TEST(StatRecords, InterfaceTableFillsEntriesInUseAndKeepsTheRestZero) {
+    std::vector<InterfaceBytes> ifs = {{"lo", 0xFFFFFFF0ull + 0x100000000ull, 1}, {"eth0", 5, 6}};
+    char table[IFSTAT_SIZE];
+    std::memset(table, 0x55, sizeof table);
+    FillIfStat(ifs, table);
+    EXPECT_EQ(SockStatGet16(table, IFSTAT_ENTRY(0) + IFSTAT_IN_USE), 1u);
+    EXPECT_EQ(SockStatGet32(table, IFSTAT_ENTRY(0) + IFSTAT_BYTES_RECEIVED), 0xFFFFFFF0u);
+    EXPECT_EQ(SockStatGet32(table, IFSTAT_ENTRY(1) + IFSTAT_BYTES_SENT), 6u);
+    for (int i = 2; i < IFSTAT_ENTRIES; ++i)
+        EXPECT_EQ(SockStatGet16(table, IFSTAT_ENTRY(i) + IFSTAT_IN_USE), 0u) << i;
+}
+
+TEST(StatRecords, InterfacesBeyondTheTableAddIntoItsLastEntry) {
+    std::vector<InterfaceBytes> ifs;
+    for (int i = 0; i < IFSTAT_ENTRIES + 5; ++i)
+        ifs.push_back({"if" + std::to_string(i), 10, 0x80000000u});
+    char table[IFSTAT_SIZE];
+    FillIfStat(ifs, table);
+    ULONG received = 0, sent = 0;
+    for (int i = 0; i < IFSTAT_ENTRIES; ++i) {
+        received += SockStatGet32(table, IFSTAT_ENTRY(i) + IFSTAT_BYTES_RECEIVED);
+        sent += SockStatGet32(table, IFSTAT_ENTRY(i) + IFSTAT_BYTES_SENT);
+    }
+    EXPECT_EQ(received, 250u);
+    EXPECT_EQ(sent, static_cast<ULONG>(25ull * 0x80000000u)); // wraps as the stack's sums did
+}
+
+class InterfaceClasses : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("so32-net-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::remove_all(root);
+        Make("lo", "772", {});
+        Make("eth0", "1", {"device"});
+        Make("wlan0", "1", {"device"});
+        Make("br0", "1", {"bridge/"});
+        Make("veth1a2b", "1", {});
+        Make("tun0", "65534", {"tun_flags"});
+        Make("usbtun", "65534", {"device", "tun_flags"});
+        Make("docker0", "1", {"bridge/"});
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Make(const std::string& name, const char* type, std::vector<std::string> entries) {
+        fs::path dir = root / name;
+        fs::create_directories(dir);
+        std::ofstream(dir / "type") << type << "\n";
+        for (const std::string& e : entries) {
+            if (e.back() == '/')
+                fs::create_directories(dir / e);
+            else
+                std::ofstream(dir / e) << "";
+        }
+    }
+    fs::path root;
+};
+
+TEST_F(InterfaceClasses, LoopbackAndPhysicalCountOnceVirtualOnesNot) {
+    std::string dev;
+    for (const char* name : {"lo", "eth0", "br0", "veth1a2b", "tun0", "usbtun", "docker0", "wlan0",
+                             "eth0", "..", "gone"})
+        dev += std::string("  ") + name + ": 1 0 0 0 0 0 0 0 1\n";
+    std::vector<InterfaceBytes> counted = CountedInterfaces(dev, root.string());
+    std::vector<std::string> names;
+    for (const InterfaceBytes& i : counted)
+        names.push_back(i.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"lo", "eth0", "wlan0"}));
+}
+
+TEST_F(InterfaceClasses, NamesThatLeaveTheFolderAreNotLookedUp) {
+    // A "device" entry one level up must not make "../x" look physical.
+    std::ofstream(root / "device") << "";
+    for (const char* name : {"..", ".", "a/../..", ""})
+        EXPECT_FALSE(IsCountedInterface(ReadInterfaceFacts((root / "lo").string(), name))) << name;
+}
