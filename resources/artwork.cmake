@@ -1,0 +1,26 @@
+# The programs' artwork: artgen draws the logo bitmaps and the icons at build time, writes them
+# as resource records for tav_artwork, and the icons as PNG files into dist/icons for the
+# desktop launchers.
+add_executable(artgen
+  artwork/artgen/canvas.cpp
+  artwork/artgen/drawing.cpp
+  artwork/artgen/quantize.cpp
+  artwork/artgen/main.cpp)
+target_link_libraries(artgen PRIVATE PNG::PNG)
+
+set(TAV_ARTWORK_CPP ${CMAKE_CURRENT_BINARY_DIR}/artwork/artwork_data.cpp)
+set(TAV_ICON_DIR ${TAV_DIST_DIR}/icons)
+set(TAV_ICON_PNGS
+  ${TAV_ICON_DIR}/tavrelon-32.png ${TAV_ICON_DIR}/tavrelon-16.png
+  ${TAV_ICON_DIR}/tavinst-32.png ${TAV_ICON_DIR}/tavinst-16.png)
+add_custom_command(
+  OUTPUT ${TAV_ARTWORK_CPP} ${TAV_ICON_PNGS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/artwork/preview
+          ${TAV_ICON_DIR}
+  COMMAND artgen ${TAV_ARTWORK_CPP} ${TAV_ICON_DIR} ${CMAKE_CURRENT_BINARY_DIR}/artwork/preview
+  DEPENDS artgen
+  COMMENT "Drawing the logo and the program icons")
+
+add_library(tav_artwork STATIC ${TAV_ARTWORK_CPP})
+target_include_directories(tav_artwork PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/artwork)
+target_link_libraries(tav_artwork PUBLIC os2api)

@@ -1,0 +1,13 @@
+// The programs' artwork as resource records: the logo at three sizes (bitmap resources 2, 3
+// and 4 of both programs) and each program's icon (its resource 1). The records are generated
+// at build time by artgen, beside this header, from the drawing in artgen/drawing.cpp.
+#pragma once
+
+#include <os2.h>
+
+extern const BITMAPRES ArtLogoLarge;  // 137 x 112
+extern const BITMAPRES ArtLogoMedium; // 104 x 85
+extern const BITMAPRES ArtLogoSmall;  // 85 x 69
+
+extern const ICONRES ArtMonitorIcon;   // a strip chart; 32 x 32 and 16 x 16
+extern const ICONRES ArtInstallerIcon; // a box with an arrow into it; 32 x 32 and 16 x 16
