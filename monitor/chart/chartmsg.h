@@ -4,7 +4,7 @@
 
 #include <os2.h>
 
-#define CHM_SAMPLE (WM_USER)        // mp1 sample value (signed), mp2 colour index of its bar
-#define CHM_READOUTS (WM_USER + 1)  // mp1 upper read-out value, mp2 lower read-out value
-#define CHM_SCALE (WM_USER + 2)     // mp1 fixed scale or 0, mp2 scale step or 0
-#define CHM_ENDED (WM_USER + 3)     // the feeder has ended: the chart removes its frame
+#define CHM_SAMPLE (WM_USER)       // mp1 sample value (signed), mp2 colour index of its bar
+#define CHM_READOUTS (WM_USER + 1) // mp1 upper read-out value, mp2 lower read-out value
+#define CHM_SCALE (WM_USER + 2)    // mp1 fixed scale or 0, mp2 scale step or 0
+#define CHM_ENDED (WM_USER + 3)    // the feeder has ended: the chart removes its frame

@@ -8,10 +8,10 @@
 #define MONITOR_APP_NAME "Tavrelon"
 
 typedef struct _MonitorWindowEntry {
-    USHORT id;             // check box of the entry in the settings dialog
-    PCSZ profileKey;       // switch key under MONITOR_APP_NAME
-    ULONG (*start)(HAB);   // opens the window and starts its feeder; non-zero on success
-    void (*stop)(HAB);     // returns once the feeder has ended
+    USHORT id;           // check box of the entry in the settings dialog
+    PCSZ profileKey;     // switch key under MONITOR_APP_NAME
+    ULONG (*start)(HAB); // opens the window and starts its feeder; non-zero on success
+    void (*stop)(HAB);   // returns once the feeder has ended
 } MonitorWindowEntry;
 
 extern const MonitorWindowEntry MonitorWindowTable[];

@@ -1,0 +1,29 @@
+// Start-up of the monitor: PM for the main thread, the about window when its switch is on,
+// the walk over the window table, and the message loop while anything started. Closing any
+// chart ends the loop; nothing is saved at the end (switches and positions already are).
+#include "monitor.h"
+
+#include "about.h"
+#include "windowtable.h"
+
+#include "../../common/help/help.h"
+
+const char* const HelpLibraryName = "Tavrelon.hlp";
+
+int RunMonitor(void) {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+
+    if (ReadWindowSwitch("AboutWindow"))
+        OpenAboutWindow();
+
+    if (LaunchEnabledWindows(hab) > 0) {
+        QMSG qmsg;
+        while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0))
+            WinDispatchMsg(hab, &qmsg);
+    }
+
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return 0;
+}
