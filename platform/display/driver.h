@@ -12,17 +12,17 @@
 
 namespace os2::display {
 
-using WindowId = uint64_t;  // the driver's name for a top-level window; 0 is none
+using WindowId = uint64_t; // the driver's name for a top-level window; 0 is none
 
 enum class EventKind {
-    ButtonDown,    // button 1 left, 2 right, 3 middle (PM numbering)
+    ButtonDown, // button 1 left, 2 right, 3 middle (PM numbering)
     ButtonUp,
     Motion,
-    KeyDown,       // key = a VK_ code of os2pm.h, or 0 with ch set for a character key
+    KeyDown, // key = a VK_ code of os2pm.h, or 0 with ch set for a character key
     KeyUp,
-    Expose,        // the host lost pixels of `window`: present them again from the store
-    Moved,         // the host moved `window` to (x, y) (desktop, bottom-left)
-    CloseRequest,  // the host asked `window` to close
+    Expose,       // the host lost pixels of `window`: present them again from the store
+    Moved,        // the host moved `window` to (x, y) (desktop, bottom-left)
+    CloseRequest, // the host asked `window` to close
     ConnectionLost,
 };
 
@@ -31,10 +31,10 @@ enum Modifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 struct Event {
     EventKind kind = EventKind::Motion;
     WindowId window = 0;
-    int x = 0, y = 0;     // desktop coordinates, PM orientation
+    int x = 0, y = 0; // desktop coordinates, PM orientation
     int button = 0;
-    unsigned key = 0;     // virtual key
-    uint32_t ch = 0;      // Unicode character, 0 if none
+    unsigned key = 0; // virtual key
+    uint32_t ch = 0;  // Unicode character, 0 if none
     unsigned modifiers = 0;
     uint32_t timeMs = 0;
 };
@@ -42,14 +42,14 @@ struct Event {
 enum class TaskList { Hidden, Listed };
 
 struct TopLevelInfo {
-    Rect rect;              // desktop coordinates
-    std::string title;      // UTF-8; named after the frame's text
-    std::string className;  // WM_CLASS instance, e.g. "tavrelon"
+    Rect rect;             // desktop coordinates
+    std::string title;     // UTF-8; named after the frame's text
+    std::string className; // WM_CLASS instance, e.g. "tavrelon"
     TaskList taskList = TaskList::Hidden;
 };
 
 class Driver {
-public:
+  public:
     virtual ~Driver() = default;
 
     virtual int ScreenWidth() const = 0;
@@ -81,4 +81,4 @@ public:
 std::unique_ptr<Driver> CreateX11Driver(std::string& error);
 std::unique_ptr<Driver> CreateHeadlessDriver(int width, int height);
 
-}  // namespace os2::display
+} // namespace os2::display

@@ -2,12 +2,13 @@
 // row y is PM's y. PM and GPI draw here; only the X11 driver flips rows when it presents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace os2::display {
 
-struct Rect {  // inclusive-exclusive, PM orientation
+struct Rect { // inclusive-exclusive, PM orientation
     int x = 0, y = 0, cx = 0, cy = 0;
     bool Empty() const { return cx <= 0 || cy <= 0; }
 };
@@ -15,7 +16,7 @@ struct Rect {  // inclusive-exclusive, PM orientation
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;  // width * height, row 0 at the bottom
+    std::vector<uint32_t> pixels; // width * height, row 0 at the bottom
 
     void Resize(int w, int h, uint32_t fill);
     uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
@@ -23,4 +24,4 @@ struct Surface {
     uint32_t At(int x, int y) const { return Row(y)[x]; }
 };
 
-}  // namespace os2::display
+} // namespace os2::display

@@ -1,0 +1,193 @@
+// The headless display: everything stays in memory.
+#include "display/headless/headless_driver.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace os2::display {
+
+HeadlessDriver::HeadlessDriver(int width, int height) : width_(width), height_(height) {}
+
+HeadlessDriver::WindowState* HeadlessDriver::Find(WindowId id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+const HeadlessDriver::WindowState* HeadlessDriver::Find(WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+WindowId HeadlessDriver::CreateTopLevel(const TopLevelInfo& info) {
+    std::lock_guard guard(lock_);
+    WindowId id = nextId_++;
+    windows_[id].info = info;
+    stack_.push_back(id); // a new window starts on top
+    return id;
+}
+
+void HeadlessDriver::DestroyTopLevel(WindowId id) {
+    std::lock_guard guard(lock_);
+    windows_.erase(id);
+    std::erase(stack_, id);
+}
+
+void HeadlessDriver::SetGeometry(WindowId id, const Rect& rect) {
+    std::lock_guard guard(lock_);
+    if (WindowState* w = Find(id))
+        w->info.rect = rect;
+}
+
+void HeadlessDriver::SetVisible(WindowId id, bool visible) {
+    std::lock_guard guard(lock_);
+    if (WindowState* w = Find(id))
+        w->visible = visible;
+}
+
+void HeadlessDriver::SetTitle(WindowId id, const std::string& title) {
+    std::lock_guard guard(lock_);
+    if (WindowState* w = Find(id))
+        w->info.title = title;
+}
+
+void HeadlessDriver::Raise(WindowId id) {
+    std::lock_guard guard(lock_);
+    if (!Find(id))
+        return;
+    std::erase(stack_, id);
+    stack_.push_back(id);
+}
+
+void HeadlessDriver::SetIcon(WindowId id, int width, int height,
+                             const std::vector<uint32_t>& argb) {
+    std::lock_guard guard(lock_);
+    if (WindowState* w = Find(id)) {
+        w->iconWidth = width;
+        w->iconHeight = height;
+        w->icon = argb;
+    }
+}
+
+void HeadlessDriver::Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) {
+    std::lock_guard guard(lock_);
+    WindowState* w = Find(id);
+    if (!w)
+        return;
+    Surface& kept = w->presented;
+    if (kept.width != store.width || kept.height != store.height) {
+        kept = store;
+        return;
+    }
+    for (const Rect& r : dirty) {
+        int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+        int x1 = std::min(r.x + r.cx, store.width), y1 = std::min(r.y + r.cy, store.height);
+        for (int y = y0; y < y1; ++y)
+            std::copy(store.Row(y) + x0, store.Row(y) + x1, kept.Row(y) + x0);
+    }
+}
+
+bool HeadlessDriver::WaitEvent(Event& event, int timeoutMs) {
+    std::unique_lock guard(lock_);
+    auto ready = [this] { return !events_.empty() || woken_; };
+    if (timeoutMs < 0)
+        wakeup_.wait(guard, ready);
+    else
+        wakeup_.wait_for(guard, std::chrono::milliseconds(timeoutMs), ready);
+    if (events_.empty()) {
+        woken_ = false;
+        return false;
+    }
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void HeadlessDriver::Wake() {
+    {
+        std::lock_guard guard(lock_);
+        woken_ = true;
+    }
+    wakeup_.notify_all();
+}
+
+void HeadlessDriver::Bell(unsigned frequencyHz, unsigned durationMs) {
+    std::lock_guard guard(lock_);
+    bells_.push_back({frequencyHz, durationMs});
+}
+
+void HeadlessDriver::PostEvent(const Event& event) {
+    {
+        std::lock_guard guard(lock_);
+        events_.push_back(event);
+    }
+    wakeup_.notify_all();
+}
+
+std::vector<WindowId> HeadlessDriver::StackingOrder() const {
+    std::lock_guard guard(lock_);
+    return stack_;
+}
+
+bool HeadlessDriver::QueryWindow(WindowId id, WindowState& state) const {
+    std::lock_guard guard(lock_);
+    const WindowState* w = Find(id);
+    if (!w)
+        return false;
+    state = *w;
+    return true;
+}
+
+WindowId HeadlessDriver::WindowAt(int x, int y) const {
+    std::lock_guard guard(lock_);
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+        const WindowState& w = windows_.at(*it);
+        const Rect& r = w.info.rect;
+        if (w.visible && x >= r.x && x < r.x + r.cx && y >= r.y && y < r.y + r.cy)
+            return *it;
+    }
+    return 0;
+}
+
+Surface HeadlessDriver::Compose() const {
+    std::lock_guard guard(lock_);
+    Surface desktop;
+    desktop.Resize(width_, height_, desktopColour_);
+    for (WindowId id : stack_) {
+        const WindowState& w = windows_.at(id);
+        if (!w.visible)
+            continue;
+        const Rect& r = w.info.rect;
+        int cx = std::min(r.cx, w.presented.width), cy = std::min(r.cy, w.presented.height);
+        int x0 = std::max(0, -r.x), x1 = std::min(cx, width_ - r.x);
+        int y0 = std::max(0, -r.y), y1 = std::min(cy, height_ - r.y);
+        for (int y = y0; y < y1; ++y)
+            std::copy(w.presented.Row(y) + x0, w.presented.Row(y) + x1,
+                      desktop.Row(r.y + y) + r.x + x0);
+    }
+    return desktop;
+}
+
+void HeadlessDriver::SetDesktopColour(uint32_t rgb) {
+    std::lock_guard guard(lock_);
+    desktopColour_ = rgb;
+}
+
+std::vector<HeadlessDriver::Tone> HeadlessDriver::Bells() const {
+    std::lock_guard guard(lock_);
+    return bells_;
+}
+
+void HeadlessDriver::ClearBells() {
+    std::lock_guard guard(lock_);
+    bells_.clear();
+}
+
+std::unique_ptr<Driver> CreateHeadlessDriver(int width, int height) {
+    return std::make_unique<HeadlessDriver>(width, height);
+}
+
+HeadlessDriver* AsHeadless(Driver* driver) {
+    return dynamic_cast<HeadlessDriver*>(driver);
+}
+
+} // namespace os2::display

@@ -1,0 +1,81 @@
+// The headless display: a memory desktop of a chosen size. It keeps what the window manager
+// presents for every top-level window, together with its geometry, visibility and stacking
+// order, and composes the desktop into one picture on request. Input comes from an event queue
+// that tests fill; bells are recorded instead of sounded.
+#pragma once
+
+#include "display/driver.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+
+namespace os2::display {
+
+class HeadlessDriver final : public Driver {
+  public:
+    HeadlessDriver(int width, int height);
+
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
+
+    WindowId CreateTopLevel(const TopLevelInfo& info) override;
+    void DestroyTopLevel(WindowId id) override;
+    void SetGeometry(WindowId id, const Rect& rect) override;
+    void SetVisible(WindowId id, bool visible) override;
+    void SetTitle(WindowId id, const std::string& title) override;
+    void Raise(WindowId id) override;
+    void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
+    void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
+    bool WaitEvent(Event& event, int timeoutMs) override;
+    void Wake() override;
+    void Bell(unsigned frequencyHz, unsigned durationMs) override;
+
+    // --- The test side; every call is safe from any thread. ---
+
+    struct WindowState {
+        TopLevelInfo info;
+        bool visible = false;
+        Surface presented; // what was last presented, in the window's store coordinates
+        int iconWidth = 0, iconHeight = 0;
+        std::vector<uint32_t> icon;
+    };
+    struct Tone {
+        unsigned frequencyHz = 0, durationMs = 0;
+    };
+
+    // Queues input or a host event for WaitEvent.
+    void PostEvent(const Event& event);
+    // Live windows, bottom of the stack first.
+    std::vector<WindowId> StackingOrder() const;
+    bool QueryWindow(WindowId id, WindowState& state) const;
+    // The topmost visible window at a desktop point, 0 if none.
+    WindowId WindowAt(int x, int y) const;
+    // The desktop as the user would see it: visible windows in stacking order over the
+    // desktop colour. Row 0 is the bottom of the screen.
+    Surface Compose() const;
+    void SetDesktopColour(uint32_t rgb);
+    std::vector<Tone> Bells() const;
+    void ClearBells();
+
+  private:
+    WindowState* Find(WindowId id);
+    const WindowState* Find(WindowId id) const;
+
+    const int width_, height_;
+    mutable std::mutex lock_;
+    std::condition_variable wakeup_;
+    std::map<WindowId, WindowState> windows_;
+    std::vector<WindowId> stack_; // bottom first
+    WindowId nextId_ = 1;
+    std::deque<Event> events_;
+    bool woken_ = false;
+    std::vector<Tone> bells_;
+    uint32_t desktopColour_ = 0x4F7FA0;
+};
+
+// The headless driver behind a Driver pointer, or null when it is another driver.
+HeadlessDriver* AsHeadless(Driver* driver);
+
+} // namespace os2::display

@@ -1,0 +1,567 @@
+// The X11 display: one undecorated X window per top-level window, showing what the window
+// manager presents from its backing stores. Exposures are repaired here from the last presented
+// pixels, so the window manager never hears of them. The only file of the layer that speaks Xlib,
+// with x11_keys.cpp.
+//
+// Threads: every call but Wake and Bell comes from the thread that owns the display. WaitEvent
+// never blocks inside Xlib: it polls the connection and a wake-up descriptor, so Bell and Wake
+// may use the connection (XInitThreads) from any thread meanwhile.
+#include "display/driver.h"
+#include "display/x11/x11_keys.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+
+namespace os2::display {
+
+namespace {
+
+int ReportXError(Display* display, XErrorEvent* error) {
+    char text[128] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X11: %s (request %d)\n", text, error->request_code);
+    return 0;
+}
+
+int ReportIOError(Display*) {
+    std::fprintf(stderr, "X11: connection to the display lost\n");
+    return 0;
+}
+
+class X11Driver final : public Driver {
+  public:
+    X11Driver(Display* display, int wakeFd);
+    ~X11Driver() override;
+
+    int ScreenWidth() const override { return screenWidth_; }
+    int ScreenHeight() const override { return screenHeight_; }
+
+    WindowId CreateTopLevel(const TopLevelInfo& info) override;
+    void DestroyTopLevel(WindowId id) override;
+    void SetGeometry(WindowId id, const Rect& rect) override;
+    void SetVisible(WindowId id, bool visible) override;
+    void SetTitle(WindowId id, const std::string& title) override;
+    void Raise(WindowId id) override;
+    void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
+    void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
+    bool WaitEvent(Event& event, int timeoutMs) override;
+    void Wake() override;
+    void Bell(unsigned frequencyHz, unsigned durationMs) override;
+
+  private:
+    struct Window_ {
+        Window xid = 0;
+        Rect rect; // desktop, PM orientation
+        bool mapped = false;
+        bool reparented = false;
+        unsigned long geometrySerial = 0; // configure events older than this are our own past
+        int imageWidth = 0, imageHeight = 0;
+        std::vector<uint32_t> image; // last presented pixels, top row first
+    };
+
+    static void ConnectionLost(Display*, void* self);
+    Window_* Find(WindowId id);
+    int XTop(const Rect& r) const { return screenHeight_ - (r.y + r.cy); }
+    void SetSizeHints(const Window_& w);
+    void PutImage(Window_& w, int x, int y, int cx, int cy); // X coordinates of the window
+    bool Translate(const XEvent& xev, Event& event);
+    bool Lost() const { return lost_.load(); }
+
+    Display* display_;
+    int screen_;
+    Window root_;
+    Visual* visual_;
+    int depth_;
+    GC gc_;
+    int screenWidth_, screenHeight_;
+    int wakeFd_;
+    std::atomic<bool> lost_{false};
+    bool lostReported_ = false;
+    std::mutex bellLock_;
+
+    std::map<WindowId, Window_> windows_;
+    std::map<Window, WindowId> byXid_;
+    WindowId nextId_ = 1;
+
+    Atom wmProtocols_, wmDeleteWindow_, netWmName_, netWmIconName_, utf8String_, motifHints_,
+        netWmState_, netWmStateSkipTaskbar_, netWmStateSkipPager_, netWmIcon_, netWmPid_,
+        netWmWindowType_, netWmWindowTypeNormal_;
+};
+
+X11Driver::X11Driver(Display* display, int wakeFd)
+    : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
+      visual_(DefaultVisual(display, screen_)), depth_(DefaultDepth(display, screen_)),
+      gc_(DefaultGC(display, screen_)), screenWidth_(DisplayWidth(display, screen_)),
+      screenHeight_(DisplayHeight(display, screen_)), wakeFd_(wakeFd) {
+    XSetErrorHandler(ReportXError);
+    XSetIOErrorHandler(ReportIOError);
+    // Instead of ending the process, a lost connection becomes an event.
+    XSetIOErrorExitHandler(display_, ConnectionLost, this);
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display_, True, &supported);
+
+    auto atom = [this](const char* name) { return XInternAtom(display_, name, False); };
+    wmProtocols_ = atom("WM_PROTOCOLS");
+    wmDeleteWindow_ = atom("WM_DELETE_WINDOW");
+    netWmName_ = atom("_NET_WM_NAME");
+    netWmIconName_ = atom("_NET_WM_ICON_NAME");
+    utf8String_ = atom("UTF8_STRING");
+    motifHints_ = atom("_MOTIF_WM_HINTS");
+    netWmState_ = atom("_NET_WM_STATE");
+    netWmStateSkipTaskbar_ = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    netWmStateSkipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
+    netWmIcon_ = atom("_NET_WM_ICON");
+    netWmPid_ = atom("_NET_WM_PID");
+    netWmWindowType_ = atom("_NET_WM_WINDOW_TYPE");
+    netWmWindowTypeNormal_ = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+}
+
+X11Driver::~X11Driver() {
+    if (!Lost()) {
+        for (auto& [id, w] : windows_)
+            XDestroyWindow(display_, w.xid);
+        XCloseDisplay(display_);
+    }
+    // A lost display is left as it is: Xlib must not touch the dead connection again.
+    close(wakeFd_);
+}
+
+void X11Driver::ConnectionLost(Display*, void* self) {
+    auto* driver = static_cast<X11Driver*>(self);
+    driver->lost_ = true;
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(driver->wakeFd_, &one, sizeof one);
+}
+
+X11Driver::Window_* X11Driver::Find(WindowId id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() || Lost() ? nullptr : &it->second;
+}
+
+void X11Driver::SetSizeHints(const Window_& w) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    // Our windows say where they go and how big they are; the host should not choose.
+    hints->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
+    hints->x = w.rect.x;
+    hints->y = XTop(w.rect);
+    hints->width = hints->min_width = hints->max_width = std::max(w.rect.cx, 1);
+    hints->height = hints->min_height = hints->max_height = std::max(w.rect.cy, 1);
+    XSetWMNormalHints(display_, w.xid, hints);
+    XFree(hints);
+}
+
+WindowId X11Driver::CreateTopLevel(const TopLevelInfo& info) {
+    if (Lost())
+        return 0;
+    Window_ w;
+    w.rect = info.rect;
+    XSetWindowAttributes attrs{};
+    attrs.background_pixmap = None; // the store paints everything; no flash of background
+    attrs.bit_gravity = NorthWestGravity;
+    attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                       PointerMotionMask | KeyPressMask | KeyReleaseMask;
+    w.xid = XCreateWindow(display_, root_, info.rect.x, XTop(info.rect), std::max(info.rect.cx, 1),
+                          std::max(info.rect.cy, 1), 0, depth_, InputOutput, visual_,
+                          CWBackPixmap | CWBitGravity | CWEventMask, &attrs);
+    if (!w.xid)
+        return 0;
+
+    std::string instance = info.className.empty() ? program_invocation_short_name : info.className;
+    std::string klass = instance;
+    if (!klass.empty())
+        klass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(klass[0])));
+    XClassHint classHint{instance.data(), klass.data()};
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True;
+    wmHints.initial_state = NormalState;
+    XSetWMProperties(display_, w.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
+    SetSizeHints(w);
+    XSetWMProtocols(display_, w.xid, &wmDeleteWindow_, 1);
+
+    // Frames draw their own title bar and border.
+    long motif[5] = {2 /* decorations field valid */, 0, 0 /* no decorations */, 0, 0};
+    XChangeProperty(display_, w.xid, motifHints_, motifHints_, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
+    long pid = getpid();
+    XChangeProperty(display_, w.xid, netWmPid_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XChangeProperty(display_, w.xid, netWmWindowType_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&netWmWindowTypeNormal_), 1);
+    if (info.taskList != TaskList::Listed) {
+        Atom state[2] = {netWmStateSkipTaskbar_, netWmStateSkipPager_};
+        XChangeProperty(display_, w.xid, netWmState_, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(state), 2);
+    }
+
+    WindowId id = nextId_++;
+    byXid_[w.xid] = id;
+    windows_[id] = std::move(w);
+    SetTitle(id, info.title);
+    XFlush(display_);
+    return id;
+}
+
+void X11Driver::DestroyTopLevel(WindowId id) {
+    auto it = windows_.find(id);
+    if (it == windows_.end())
+        return;
+    if (!Lost()) {
+        XDestroyWindow(display_, it->second.xid);
+        XFlush(display_);
+    }
+    byXid_.erase(it->second.xid);
+    windows_.erase(it);
+}
+
+void X11Driver::SetGeometry(WindowId id, const Rect& rect) {
+    Window_* w = Find(id);
+    if (!w)
+        return;
+    w->rect = rect;
+    SetSizeHints(*w);
+    w->geometrySerial = NextRequest(display_);
+    XMoveResizeWindow(display_, w->xid, rect.x, XTop(rect), std::max(rect.cx, 1),
+                      std::max(rect.cy, 1));
+    XFlush(display_);
+}
+
+void X11Driver::SetVisible(WindowId id, bool visible) {
+    Window_* w = Find(id);
+    if (!w)
+        return;
+    if (visible) {
+        XMapWindow(display_, w->xid);
+        // Some hosts place a window themselves when it is mapped; put it back where PM says.
+        w->geometrySerial = NextRequest(display_);
+        XMoveWindow(display_, w->xid, w->rect.x, XTop(w->rect));
+    } else {
+        XUnmapWindow(display_, w->xid);
+        w->mapped = false;
+    }
+    XFlush(display_);
+}
+
+void X11Driver::SetTitle(WindowId id, const std::string& title) {
+    Window_* w = Find(id);
+    if (!w)
+        return;
+    auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    XChangeProperty(display_, w->xid, netWmName_, utf8String_, 8, PropModeReplace, bytes,
+                    static_cast<int>(title.size()));
+    XChangeProperty(display_, w->xid, netWmIconName_, utf8String_, 8, PropModeReplace, bytes,
+                    static_cast<int>(title.size()));
+    // WM_NAME in the form older tools read: STRING when Latin-1 holds it, else compound text.
+    char* list[1] = {const_cast<char*>(title.c_str())};
+    XTextProperty prop{};
+    if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &prop) >= Success) {
+        XSetWMName(display_, w->xid, &prop);
+        XSetWMIconName(display_, w->xid, &prop);
+        XFree(prop.value);
+    } else {
+        XStoreName(display_, w->xid, title.c_str());
+    }
+    XFlush(display_);
+}
+
+void X11Driver::Raise(WindowId id) {
+    Window_* w = Find(id);
+    if (!w)
+        return;
+    XRaiseWindow(display_, w->xid);
+    if (w->mapped)
+        XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
+    XFlush(display_);
+}
+
+void X11Driver::SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) {
+    Window_* w = Find(id);
+    if (!w || width <= 0 || height <= 0 ||
+        argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return;
+    // Format 32 properties travel as longs on the client side.
+    std::vector<unsigned long> data;
+    data.reserve(2 + argb.size());
+    data.push_back(static_cast<unsigned long>(width));
+    data.push_back(static_cast<unsigned long>(height));
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
+        data.push_back(argb[i]);
+    XChangeProperty(display_, w->xid, netWmIcon_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+    XFlush(display_);
+}
+
+void X11Driver::PutImage(Window_& w, int x, int y, int cx, int cy) {
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    cx = std::min(cx, w.imageWidth - x);
+    cy = std::min(cy, w.imageHeight - y);
+    if (cx <= 0 || cy <= 0)
+        return;
+    XImage* image =
+        XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(cx), static_cast<unsigned>(cy), 32, 0);
+    if (!image)
+        return;
+    std::vector<char> bits(static_cast<size_t>(image->bytes_per_line) * cy);
+    image->data = bits.data();
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+                        image->byte_order == LSBFirst;
+    for (int row = 0; row < cy; ++row) {
+        const uint32_t* src = w.image.data() + static_cast<size_t>(y + row) * w.imageWidth + x;
+        if (direct) {
+            std::memcpy(bits.data() + static_cast<size_t>(row) * image->bytes_per_line, src,
+                        static_cast<size_t>(cx) * 4);
+            continue;
+        }
+        for (int col = 0; col < cx; ++col) {
+            uint32_t rgb = src[col];
+            auto scale = [](uint32_t value8, unsigned long mask) {
+                if (!mask)
+                    return 0UL;
+                int shift = __builtin_ctzl(mask);
+                unsigned long max = mask >> shift;
+                return ((value8 * max + 127) / 255) << shift;
+            };
+            XPutPixel(image, col, row,
+                      scale((rgb >> 16) & 0xFF, image->red_mask) |
+                          scale((rgb >> 8) & 0xFF, image->green_mask) |
+                          scale(rgb & 0xFF, image->blue_mask));
+        }
+    }
+    XPutImage(display_, w.xid, gc_, image, 0, 0, x, y, static_cast<unsigned>(cx),
+              static_cast<unsigned>(cy));
+    image->data = nullptr; // the vector owns the bits
+    XDestroyImage(image);
+}
+
+void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) {
+    Window_* w = Find(id);
+    if (!w || store.width <= 0 || store.height <= 0)
+        return;
+    std::vector<Rect> areas = dirty;
+    if (w->imageWidth != store.width || w->imageHeight != store.height) {
+        w->imageWidth = store.width;
+        w->imageHeight = store.height;
+        w->image.assign(static_cast<size_t>(store.width) * store.height, 0);
+        areas = {Rect{0, 0, store.width, store.height}};
+    }
+    for (const Rect& r : areas) {
+        int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+        int x1 = std::min(r.x + r.cx, store.width), y1 = std::min(r.y + r.cy, store.height);
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        for (int y = y0; y < y1; ++y) // the store is bottom-up, X top-down
+            std::copy(store.Row(y) + x0, store.Row(y) + x1,
+                      w->image.data() + static_cast<size_t>(store.height - 1 - y) * store.width +
+                          x0);
+        PutImage(*w, x0, store.height - y1, x1 - x0, y1 - y0);
+    }
+    XFlush(display_);
+}
+
+bool X11Driver::Translate(const XEvent& xev, Event& event) {
+    auto found = byXid_.find(xev.xany.window);
+    if (found == byXid_.end())
+        return false;
+    WindowId id = found->second;
+    Window_& w = windows_[id];
+    event = Event{};
+    event.window = id;
+    auto modifiers = [](unsigned state) {
+        return (state & ShiftMask ? ModShift : 0u) | (state & ControlMask ? ModCtrl : 0u) |
+               (state & Mod1Mask ? ModAlt : 0u);
+    };
+    switch (xev.type) {
+    case Expose:
+        PutImage(w, xev.xexpose.x, xev.xexpose.y, xev.xexpose.width, xev.xexpose.height);
+        return false;
+    case MapNotify:
+        w.mapped = true;
+        return false;
+    case UnmapNotify:
+        w.mapped = false;
+        return false;
+    case ReparentNotify:
+        w.reparented = xev.xreparent.parent != root_;
+        return false;
+    case ConfigureNotify: {
+        const XConfigureEvent& c = xev.xconfigure;
+        if (!c.send_event && c.serial < w.geometrySerial)
+            return false; // the echo of a placement that we have since replaced
+        int x = c.x, y = c.y;
+        if (!c.send_event && w.reparented) {
+            Window child;
+            XTranslateCoordinates(display_, w.xid, root_, 0, 0, &x, &y, &child);
+        }
+        Rect moved = w.rect;
+        moved.x = x;
+        moved.y = screenHeight_ - (y + w.rect.cy);
+        if (moved.x == w.rect.x && moved.y == w.rect.y)
+            return false;
+        w.rect = moved;
+        event.kind = EventKind::Moved;
+        event.x = moved.x;
+        event.y = moved.y;
+        return true;
+    }
+    case ClientMessage:
+        if (xev.xclient.message_type == wmProtocols_ &&
+            static_cast<Atom>(xev.xclient.data.l[0]) == wmDeleteWindow_) {
+            event.kind = EventKind::CloseRequest;
+            return true;
+        }
+        return false;
+    case ButtonPress:
+    case ButtonRelease: {
+        // PM numbers the right button 2 and the middle one 3; wheel buttons are not ours.
+        static constexpr int kButtons[] = {0, 1, 3, 2};
+        if (xev.xbutton.button < 1 || xev.xbutton.button > 3)
+            return false;
+        event.kind = xev.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
+        event.button = kButtons[xev.xbutton.button];
+        event.x = xev.xbutton.x_root;
+        event.y = screenHeight_ - 1 - xev.xbutton.y_root;
+        event.modifiers = modifiers(xev.xbutton.state);
+        event.timeMs = static_cast<uint32_t>(xev.xbutton.time);
+        return true;
+    }
+    case MotionNotify:
+        event.kind = EventKind::Motion;
+        event.x = xev.xmotion.x_root;
+        event.y = screenHeight_ - 1 - xev.xmotion.y_root;
+        event.modifiers = modifiers(xev.xmotion.state);
+        event.timeMs = static_cast<uint32_t>(xev.xmotion.time);
+        return true;
+    case KeyPress:
+    case KeyRelease: {
+        XKeyEvent key = xev.xkey;
+        char text[16];
+        KeySym keysym = NoSymbol;
+        XLookupString(&key, text, sizeof text, &keysym, nullptr);
+        x11::TranslatedKey translated = x11::TranslateKeysym(keysym);
+        if (!translated.key && !translated.ch)
+            return false;
+        event.kind = xev.type == KeyPress ? EventKind::KeyDown : EventKind::KeyUp;
+        event.key = translated.key;
+        event.ch = translated.ch;
+        event.x = key.x_root;
+        event.y = screenHeight_ - 1 - key.y_root;
+        event.modifiers = modifiers(key.state);
+        event.timeMs = static_cast<uint32_t>(key.time);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        if (Lost() && !lostReported_) {
+            lostReported_ = true;
+            event = Event{};
+            event.kind = EventKind::ConnectionLost;
+            return true;
+        }
+        if (!Lost()) {
+            while (XPending(display_) > 0 && !Lost()) {
+                XEvent xev;
+                XNextEvent(display_, &xev);
+                if (Translate(xev, event))
+                    return true;
+            }
+            if (Lost())
+                continue;
+            XFlush(display_);
+        }
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            wait = static_cast<int>(std::max<int64_t>(left.count(), 0));
+        }
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0},
+                         {Lost() ? -1 : ConnectionNumber(display_), POLLIN, 0}};
+        int ready = poll(fds, 2, wait);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (fds[0].revents & POLLIN) {
+            uint64_t count;
+            [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+            if (!Lost())
+                return false;
+            continue; // the wake-up that reports the lost connection
+        }
+        if (ready == 0)
+            return false;
+        if (fds[1].revents & (POLLHUP | POLLERR)) {
+            // Let Xlib notice the broken connection itself; its handler sets the flag.
+            XNoOp(display_);
+            XFlush(display_);
+            XPending(display_);
+        }
+    }
+}
+
+void X11Driver::Wake() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+}
+
+void X11Driver::Bell(unsigned frequencyHz, unsigned durationMs) {
+    // One speaker: tones from several threads follow one another.
+    std::lock_guard guard(bellLock_);
+    if (!Lost()) {
+        XKeyboardControl control{};
+        control.bell_pitch = static_cast<int>(frequencyHz);
+        control.bell_duration = static_cast<int>(durationMs);
+        XChangeKeyboardControl(display_, KBBellPitch | KBBellDuration, &control);
+        XBell(display_, 100);
+        XFlush(display_);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
+}
+
+} // namespace
+
+std::unique_ptr<Driver> CreateX11Driver(std::string& error) {
+    XInitThreads();
+    const char* name = std::getenv("DISPLAY");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = name && *name ? std::string("cannot open X display \"") + name + "\""
+                              : "no X display: DISPLAY is not set";
+        return nullptr;
+    }
+    int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        error = std::string("cannot create a wake-up descriptor: ") + std::strerror(errno);
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    return std::make_unique<X11Driver>(display, wakeFd);
+}
+
+} // namespace os2::display
