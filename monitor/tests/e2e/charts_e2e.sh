@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The monitor on a virtual X server with a fresh system: the five charts open, show bars after
+# a few samples, and a chart moved by the user comes back at its place after a restart.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+xvfb_start 1024x768
+fresh_system
+
+artifacts=/tmp/tav-artifacts
+mkdir -p "$artifacts"
+monitor="${TAV_BUILD_DIR:?}/bin/tavrelon"
+charts=("Mem/Swap" "CPU/Swap" "IP Pkts" "IP Thru" "Tcp GvB")
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    xvfb_stop
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Geometry of a window as "x y width height" (top-left origin).
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+start_monitor() {
+    "$monitor" >>"$E2E_TMP/monitor.out" 2>&1 &
+    monitor_pid=$!
+    pids+=("$monitor_pid")
+}
+
+stop_monitor() {
+    kill "$monitor_pid" 2>/dev/null || true
+    wait "$monitor_pid" 2>/dev/null || true
+}
+
+# Something to measure: loopback traffic, and a busy loop on the processor the meter watches.
+python3 "$here/load.py" 60 &
+pids+=($!)
+cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+taskset -c "$cpu" timeout 60 sh -c 'while :; do :; done' &
+pids+=($!)
+
+start_monitor
+declare -A ids
+for name in "${charts[@]}"; do
+    ids[$name]=$(wait_window "$name" 20) || fail "chart '$name' did not open"
+done
+tree=$(xwininfo -root -tree)
+for name in "${charts[@]}"; do
+    grep -qF "\"$name\"" <<<"$tree" || fail "'$name' is not in the window tree"
+done
+
+# Feeders sample every two seconds; the network charts need a baseline first.
+sleep 8
+screenshot "$artifacts/charts.png"
+for name in "${charts[@]}"; do
+    read -r x y w h < <(geometry "${ids[$name]}")
+    status=0
+    result=$(python3 "$here/bars.py" "$artifacts/charts.png" "$x" "$y" "$w" "$h") || status=$?
+    echo "$name at $x,$y ${w}x$h: $result"
+    case $status in
+    0) ;;
+    2) fail "'$name' still shows LOST after 8 s" ;;
+    *)
+        # A healthy loopback loses nothing: the share of bad TCP bytes may well be 0 all along.
+        [ "$name" = "Tcp GvB" ] || fail "'$name' shows no bars"
+        ;;
+    esac
+done
+
+# The user moves a chart; the next start puts it back there.
+xdotool windowmove "${ids[IP Pkts]}" 300 200
+sleep 1
+read -r moved_x moved_y _ _ < <(geometry "${ids[IP Pkts]}")
+[ "$moved_x $moved_y" = "300 200" ] || fail "IP Pkts did not move: at $moved_x,$moved_y"
+stop_monitor
+
+start_monitor
+id=$(wait_window "IP Pkts" 20) || fail "IP Pkts did not reopen"
+read -r x y _ _ < <(geometry "$id")
+[ "$x $y" = "300 200" ] || fail "IP Pkts reopened at $x,$y instead of 300,200"
+stop_monitor
+echo "PASS"
