@@ -1,0 +1,60 @@
+// The boot step (see bootstep.h).
+#include "bootstep.h"
+
+#include <cctype>
+
+#include <os2.h>
+
+#include "files.h"
+#include "processor.h"
+
+namespace os2::boot {
+namespace {
+
+// The text after "CALL=" when the line is a CALL statement (blanks around the key allowed).
+bool CallStatement(const std::string& line, std::string& command) {
+    size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    static const char key[] = "CALL";
+    for (const char* k = key; *k; ++k, ++at) {
+        if (at >= line.size() || std::toupper(static_cast<unsigned char>(line[at])) != *k)
+            return false;
+    }
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    if (at >= line.size() || line[at] != '=')
+        return false;
+    command = line.substr(at + 1);
+    return true;
+}
+
+} // namespace
+
+BootReport RunBootStep() {
+    BootReport report;
+    ULONG drive = 3;
+    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
+    std::string config = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\CONFIG.SYS";
+
+    std::vector<std::string> lines;
+    if (!cmd::ReadTextLines(config, lines)) {
+        report.messages.push_back("Cannot read " + config);
+        return report;
+    }
+    report.configRead = true;
+    for (const std::string& line : lines) {
+        std::string command;
+        if (!CallStatement(line, command))
+            continue;
+        ++report.statements;
+        cmd::Processor processor;
+        if (processor.RunLine(command) != 0)
+            ++report.failures;
+        for (std::string& message : processor.messages)
+            report.messages.push_back(std::move(message));
+    }
+    return report;
+}
+
+} // namespace os2::boot

@@ -1,0 +1,20 @@
+// The boot step: what the system does early in a boot that matters to the programs here,
+// which is running the CALL= statements of the boot drive's CONFIG.SYS, in order, through the
+// command processor. CONFIG.SYS is read whole first, since a statement may replace it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace os2::boot {
+
+struct BootReport {
+    bool configRead = false; // false: CONFIG.SYS could not be read, nothing ran
+    int statements = 0;      // CALL= statements run
+    int failures = 0;        // of those, the ones whose command failed
+    std::vector<std::string> messages;
+};
+
+BootReport RunBootStep();
+
+} // namespace os2::boot

@@ -1,0 +1,13 @@
+// os2boot: performs the boot step of the system that OS2_SYSTEM_ROOT names (or the user's
+// own): runs CONFIG.SYS's CALL= statements, then reports what ran.
+#include <cstdio>
+
+#include "bootstep.h"
+
+int main() {
+    os2::boot::BootReport report = os2::boot::RunBootStep();
+    for (const std::string& message : report.messages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    std::printf("%d CALL statement(s) run, %d failed\n", report.statements, report.failures);
+    return report.configRead && report.failures == 0 ? 0 : 1;
+}

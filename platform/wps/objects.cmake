@@ -1,0 +1,15 @@
+# Desktop objects (WinCreateObject, WinQueryObject, WinDestroyObject), their launchers, the
+# register of running programs and WinShutdownSystem.
+set(_obj ${CMAKE_CURRENT_SOURCE_DIR}/objects)
+
+# Small enough for the window manager to link: it registers every PM program.
+add_library(os2wps_running STATIC ${_obj}/running.cpp)
+target_include_directories(os2wps_running PUBLIC ${_obj})
+target_link_libraries(os2wps_running PUBLIC os2api os2dos Threads::Threads)
+
+add_library(os2wps_objects STATIC ${_obj}/setup.cpp ${_obj}/store.cpp ${_obj}/launcher.cpp
+            ${_obj}/objects.cpp ${_obj}/shutdown.cpp)
+target_include_directories(os2wps_objects PUBLIC ${_obj})
+target_link_libraries(os2wps_objects PUBLIC os2api os2dos os2wps_running os2boot_step
+                      PRIVATE os2pm_core)
+

@@ -1,0 +1,264 @@
+// Launchers of desktop objects (see launcher.h).
+#include "launcher.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "setup.h"
+
+namespace os2::wps {
+namespace fs = std::filesystem;
+namespace {
+
+struct StreamCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using Stream = std::unique_ptr<FILE, StreamCloser>;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool HasControl(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+// $HOME/Desktop unless user-dirs.dirs or XDG_DESKTOP_DIR says otherwise.
+std::string XdgDesktopDir() {
+    std::string home = Env("HOME");
+    if (!Env("XDG_DESKTOP_DIR").empty())
+        return Env("XDG_DESKTOP_DIR");
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty())
+        config = home + "/.config";
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(dirs, line)) {
+        const std::string key = "XDG_DESKTOP_DIR=\"";
+        if (line.compare(0, key.size(), key) != 0 || line.back() != '"')
+            continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return value;
+    }
+    return home + "/Desktop";
+}
+
+// The folders of the system's SET name= statement, as CONFIG.SYS gives them.
+std::vector<std::string> ConfigList(const std::string& name) {
+    ULONG drive = 3;
+    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
+    std::string config = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\CONFIG.SYS";
+    Stream in(DosOpenStream(config.c_str(), "r"));
+    std::vector<std::string> list;
+    if (!in)
+        return list;
+    char buffer[4096];
+    std::string wanted = "SET " + Upper(name) + "=";
+    while (std::fgets(buffer, sizeof(buffer), in.get())) {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || Upper(line.substr(start, wanted.size())) != wanted)
+            continue;
+        list.clear(); // a later statement replaces an earlier one
+        std::stringstream items(line.substr(start + wanted.size()));
+        std::string item;
+        while (std::getline(items, item, ';'))
+            if (!item.empty())
+                list.push_back(item);
+    }
+    return list;
+}
+
+bool Exists(const std::string& os2Name) {
+    FILESTATUS3 status{};
+    return DosQueryPathInfo(os2Name.c_str(), FIL_STANDARD, &status, sizeof(status)) == NO_ERROR &&
+           !(status.attrFile & FILE_DIRECTORY);
+}
+
+// The words of a PARAMETERS value.
+std::vector<std::string> SplitParameters(const std::string& text) {
+    std::vector<std::string> words;
+    std::stringstream in(text);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+// The string escapes of a .desktop value.
+std::string EscapeValue(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> LauncherFolder() {
+    if (!Env("OS2_DESKTOP_DIR").empty())
+        return Env("OS2_DESKTOP_DIR");
+    if (!Env("OS2_SYSTEM_ROOT").empty())
+        return std::nullopt;
+    if (Env("HOME").empty())
+        return std::nullopt;
+    return XdgDesktopDir();
+}
+
+std::string LauncherFileName(const std::string& folder, const std::string& objectId) {
+    std::string name = "os2-";
+    for (char c : objectId)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return folder + "/" + name + ".desktop";
+}
+
+std::string QuoteExecArgument(const std::string& argument) {
+    bool quote = argument.empty();
+    for (char c : argument)
+        if (!std::isalnum(static_cast<unsigned char>(c)) &&
+            std::string("/._-+=:,@").find(c) == std::string::npos)
+            quote = true;
+    std::string out;
+    if (quote)
+        out += '"';
+    for (char c : argument) {
+        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            out += '\\';
+        if (c == '%')
+            out += '%'; // %% is a literal percent sign, not a field code
+        out += c;
+    }
+    if (quote)
+        out += '"';
+    return out;
+}
+
+std::optional<std::string> HostPathOf(const std::string& os2Name) {
+    // The layer knows where a name lies; the open descriptor tells it back.
+    Stream in(DosOpenStream(os2Name.c_str(), "rb"));
+    if (!in)
+        return std::nullopt;
+    std::string link = "/proc/self/fd/" + std::to_string(fileno(in.get()));
+    std::error_code error;
+    fs::path target = fs::read_symlink(link, error);
+    if (error)
+        return std::nullopt;
+    return target.string();
+}
+
+std::optional<std::string> FindAlongPath(const std::string& exeName) {
+    if (exeName.find_first_of("\\:") != std::string::npos)
+        return Exists(exeName) ? std::optional<std::string>(exeName) : std::nullopt;
+    for (std::string folder : ConfigList("PATH")) {
+        if (folder == ".")
+            continue; // the launcher has no current directory of the system
+        if (folder.back() != '\\')
+            folder += '\\';
+        if (Exists(folder + exeName))
+            return folder + exeName;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LauncherText(const ObjectRecord& record) {
+    SetupValues setup = ParseSetup(record.setup);
+    std::optional<std::string> program = FindAlongPath(setup["EXENAME"]);
+    if (!program)
+        return std::nullopt;
+    std::optional<std::string> host = HostPathOf(*program);
+    if (!host || HasControl(*host) || HasControl(setup["PARAMETERS"]) || HasControl(record.title) ||
+        HasControl(record.objectId))
+        return std::nullopt;
+
+    std::string exec = "env";
+    std::string root = Env("OS2_SYSTEM_ROOT");
+    if (!root.empty()) {
+        std::error_code error;
+        fs::path absolute = fs::absolute(root, error);
+        if (error || HasControl(absolute.string()))
+            return std::nullopt;
+        exec += " " + QuoteExecArgument("OS2_SYSTEM_ROOT=" + absolute.string());
+    }
+    exec += " " + QuoteExecArgument(*host);
+    for (const std::string& word : SplitParameters(setup["PARAMETERS"]))
+        exec += " " + QuoteExecArgument(word);
+
+    std::string title = record.title; // the caret is the title's line break
+    for (char& c : title)
+        if (c == '^')
+            c = '\n';
+
+    std::string text = "[Desktop Entry]\n";
+    text += "Type=Application\n";
+    text += "Version=1.0\n";
+    text += "Name=" + EscapeValue(title) + "\n";
+    text += "Exec=" + EscapeValue(exec) + "\n";
+    text += "Path=" + EscapeValue(fs::path(*host).parent_path().string()) + "\n";
+    text += "Terminal=false\n";
+    text += "X-OS2-ObjectId=" + EscapeValue(record.objectId) + "\n";
+    return text;
+}
+
+bool WriteLauncher(const ObjectRecord& record) {
+    std::optional<std::string> folder = LauncherFolder();
+    if (!folder)
+        return true;
+    std::optional<std::string> text = LauncherText(record);
+    if (!text)
+        return false;
+    std::error_code error;
+    fs::create_directories(*folder, error);
+    std::string name = LauncherFileName(*folder, record.objectId);
+    std::string temporary = name + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << *text;
+        if (!out.flush())
+            return false;
+    }
+    // Desktops start only launchers that are executable (trusted).
+    fs::permissions(temporary,
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, error);
+    fs::rename(temporary, name, error);
+    return !error;
+}
+
+void RemoveLauncher(const std::string& objectId) {
+    std::optional<std::string> folder = LauncherFolder();
+    if (!folder)
+        return;
+    std::error_code error;
+    fs::remove(LauncherFileName(*folder, objectId), error);
+}
+
+} // namespace os2::wps

@@ -1,0 +1,213 @@
+// Registration of running programs (see running.h).
+#include "running.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <os2.h>
+
+namespace os2::wps {
+namespace {
+
+struct StreamCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using Stream = std::unique_ptr<FILE, StreamCloser>;
+
+std::string RunningFolder() {
+    ULONG drive = 3;
+    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
+    return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\OS2\\SYSTEM\\RUNNING";
+}
+
+std::string EntryName(pid_t pid) {
+    return RunningFolder() + "\\" + std::to_string(pid);
+}
+std::string QuitName(pid_t pid) {
+    return EntryName(pid) + ".quit";
+}
+
+bool Exists(const std::string& name) {
+    FILESTATUS3 status{};
+    return DosQueryPathInfo(name.c_str(), FIL_STANDARD, &status, sizeof(status)) == NO_ERROR;
+}
+
+void MakeFolders() {
+    std::string folder = RunningFolder();
+    for (size_t at = folder.find('\\', 3); at != std::string::npos; at = folder.find('\\', at + 1))
+        DosCreateDir(folder.substr(0, at).c_str(), nullptr);
+    DosCreateDir(folder.c_str(), nullptr);
+}
+
+// The registration of this process: its quit routine and the thread that watches for a
+// quit request.
+class Registration {
+  public:
+    static Registration& Instance() {
+        static Registration instance;
+        return instance;
+    }
+
+    void Register(std::function<void()> onQuit) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onQuit_ = std::move(onQuit);
+        if (watcher_.joinable())
+            return;
+        pid_ = getpid();
+        MakeFolders();
+        Stream out(DosOpenStream(EntryName(pid_).c_str(), "w"));
+        if (!out)
+            return;
+        std::fprintf(out.get(), "%d %llu\n", static_cast<int>(pid_), ProcessStartTime(pid_));
+        out.reset();
+        stop_ = false;
+        watcher_ = std::thread([this] { Watch(); });
+    }
+
+    void Unregister() {
+        std::thread watcher;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!watcher_.joinable())
+                return;
+            stop_ = true;
+            watcher = std::move(watcher_);
+        }
+        watcher.join();
+        DosDelete(EntryName(pid_).c_str());
+        DosDelete(QuitName(pid_).c_str());
+    }
+
+    bool Quit() {
+        std::function<void()> onQuit;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            onQuit = onQuit_;
+        }
+        if (!onQuit)
+            return false;
+        onQuit();
+        return true;
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    ~Registration() { Unregister(); }
+
+  private:
+    void Watch() {
+        while (!stop_) {
+            if (Exists(QuitName(pid_))) {
+                DosDelete(QuitName(pid_).c_str());
+                Quit();
+            }
+            DosSleep(100);
+        }
+    }
+
+    std::mutex mutex_;
+    std::function<void()> onQuit_;
+    std::thread watcher_;
+    std::atomic<bool> stop_{false};
+    pid_t pid_ = 0;
+};
+
+} // namespace
+
+unsigned long long ProcessStartTime(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold blanks; the fields after it are plain.
+    size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 22)
+            return std::strtoull(field.c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
+void RegisterRunningProgram(std::function<void()> onQuit) {
+    Registration::Instance().Register(std::move(onQuit));
+}
+
+void UnregisterRunningProgram() {
+    Registration::Instance().Unregister();
+}
+
+bool QuitThisProgram() {
+    return Registration::Instance().Quit();
+}
+
+bool IsRunning(const RunningEntry& entry) {
+    std::ifstream stat("/proc/" + std::to_string(entry.pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return false;
+    char state = text[close + 2];
+    if (state == 'Z' || state == 'X')
+        return false;
+    return entry.started == 0 || ProcessStartTime(entry.pid) == entry.started;
+}
+
+std::vector<RunningEntry> RunningPrograms() {
+    std::vector<RunningEntry> entries;
+    std::string folder = RunningFolder();
+    std::string spec = folder + "\\*";
+    HDIR dir = HDIR_CREATE;
+    FILEFINDBUF3 found{};
+    ULONG count = 1;
+    APIRET rc =
+        DosFindFirst(spec.c_str(), &dir, FILE_NORMAL, &found, sizeof(found), &count, FIL_STANDARD);
+    bool opened = rc == NO_ERROR;
+    std::vector<std::string> names;
+    while (rc == NO_ERROR && count == 1) {
+        names.push_back(reinterpret_cast<const char*>(found.achName));
+        count = 1;
+        rc = DosFindNext(dir, &found, sizeof(found), &count);
+    }
+    if (opened)
+        DosFindClose(dir);
+    pid_t self = getpid();
+    for (const std::string& name : names) {
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        Stream in(DosOpenStream((folder + "\\" + name).c_str(), "r"));
+        int pid = 0;
+        unsigned long long started = 0;
+        if (!in || std::fscanf(in.get(), "%d %llu", &pid, &started) != 2 || pid <= 0)
+            continue;
+        in.reset();
+        RunningEntry entry{static_cast<pid_t>(pid), started};
+        if (entry.pid == self)
+            continue;
+        if (!IsRunning(entry)) {
+            DosDelete((folder + "\\" + name).c_str());
+            DosDelete((folder + "\\" + name + ".quit").c_str());
+            continue;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool RequestQuit(const RunningEntry& entry) {
+    Stream out(DosOpenStream(QuitName(entry.pid).c_str(), "w"));
+    return out != nullptr;
+}
+
+} // namespace os2::wps
