@@ -1,0 +1,39 @@
+// Help instances as the manager keeps them: the libraries an instance has loaded, the windows
+// associated with it, and its help window.
+#pragma once
+
+#include "format/helpfile.h"
+
+#include <os2.h>
+
+#include <string>
+#include <vector>
+
+namespace os2::help {
+
+struct HelpView {
+    HWND frame = 0;
+    HWND client = 0;
+    const Panel* panel = nullptr;
+    int scrollTop = 0; // pixels of the text scrolled out at the top
+};
+
+struct Instance {
+    HWND hwnd = 0; // the instance's object window
+    HAB hab = 0;
+    std::string windowTitle;
+    bool hasHelpTable = false;
+    std::vector<HelpFile> libraries;
+    HWND requester = 0;    // the window whose help request came last
+    HWND activeWindow = 0; // HM_SET_ACTIVE_WINDOW: help windows go beside it
+    HelpView view;
+};
+
+// The instance of an object window; null for anything else. Main-thread use only.
+Instance* FindInstance(HWND hwnd);
+
+// The help window (helpwindow.cpp).
+void ShowPanel(Instance& instance, const Panel& panel);
+bool DismissHelpWindow(Instance& instance); // false when none was open
+
+} // namespace os2::help

@@ -1,0 +1,22 @@
+// Finding and loading the help files that an instance names.
+#pragma once
+
+#include "format/helpfile.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os2::help {
+
+// The host path of help file `name`: a name with a folder as it stands; a bare name in the
+// current directory, the program's directory, then the folders of the HELP statement (BOOKSHELF
+// for books, *.inf). Names are found whatever their case.
+std::optional<std::filesystem::path> FindHelpFile(std::string_view name);
+
+// The blank-separated names of a library list, in order.
+std::vector<std::string> SplitLibraryNames(std::string_view names);
+
+} // namespace os2::help
