@@ -1,0 +1,12 @@
+// The CPU meter's two threads. IdleThread, at the lowest priority, counts its own turns on the
+// processor; TimerThread, at the highest, takes the count every 2000 ms and feeds the CPU/Swap
+// chart. Both are bound to the first processor the process may use: the meter measures that
+// processor, since an idle-time thread free to move would nearly always find an idle one.
+#pragma once
+
+#include <os2.h>
+
+// Argument: the address of the idle count (a std::atomic<ULONGLONG>).
+void APIENTRY IdleThread(uintptr_t count);
+// Argument: the CPU/Swap chart's client window.
+void APIENTRY TimerThread(uintptr_t client);

@@ -1,0 +1,121 @@
+// The network chart kinds: IP Pkts, IP Thru and Tcp GvB, their start and stop routines and
+// their feeders. The rates come from netrates.cpp, the counters from tcpip.cpp.
+#include "../chart/chartframe.h"
+#include "../chart/chartmsg.h"
+#include "chartkinds.h"
+#include "diag.h"
+#include "feeders.h"
+#include "netrates.h"
+#include "tcpip.h"
+
+#define FEEDER_PERIOD 2000
+#define NET_STACK 32768
+
+namespace {
+
+enum class IpFigure { Packets, Traffic };
+
+void PostRates(HWND client, LONGLONG plotted, const RateSample& s, LONG upper, LONG lower) {
+    (void)s;
+    WinPostMsg(client, CHM_SAMPLE, MPFROMLONGLONG(plotted), MPFROMULONG(CLR_NEUTRAL));
+    // A rate is shown as the unsigned 32-bit number it is.
+    WinPostMsg(client, CHM_READOUTS, MPFROMULONG((ULONG)upper), MPFROMULONG((ULONG)lower));
+}
+
+void IpFeeder(HWND client, FeederFlags* flags, IpFigure figure, LONG step) {
+    flags->running = 1;
+    WinPostMsg(client, CHM_SCALE, MPFROMLONG(0), MPFROMLONG(step));
+    RateBaseline baseline = {};
+    do {
+        IpReading r;
+        if (!GetIP(&r)) {
+            Diagnostic("GetIP failed!\n");
+        } else {
+            bool packets = figure == IpFigure::Packets;
+            RateSample s;
+            if (RateStep(&baseline, r.time, packets ? r.pktsA : r.thruA,
+                         packets ? r.pktsB : r.thruB, &s))
+                PostRates(client, s.total, s, s.rateA, s.rateB);
+        }
+        DosSleep(FEEDER_PERIOD);
+    } while (flags->stopRequested == 0);
+    EndFeeder(flags, client);
+}
+
+void APIENTRY IPPktsThread(uintptr_t client) {
+    IpFeeder((HWND)client, &IPPktsFlags, IpFigure::Packets, 4);
+}
+
+void APIENTRY IPThruThread(uintptr_t client) {
+    IpFeeder((HWND)client, &IPThruFlags, IpFigure::Traffic, 100);
+}
+
+void APIENTRY TcpGvBThread(uintptr_t clientArg) {
+    HWND client = (HWND)clientArg;
+    TcpGvBFlags.running = 1;
+    WinPostMsg(client, CHM_SCALE, MPFROMLONG(0), MPFROMLONG(4));
+    RateBaseline baseline = {};
+    do {
+        TcpReading r;
+        if (!GetTCP(&r)) {
+            Diagnostic("GetTCP failed!\n");
+        } else {
+            RateBaseline last = baseline;
+            RateSample s;
+            if (RateStep(&baseline, r.time, r.bytesGood, r.bytesBad, &s)) {
+                LONGLONG share;
+                BOOL inconsistent;
+                LONGLONG graph = BadShare(&s, &share, &inconsistent);
+                if (inconsistent) {
+                    DosBeep(440, 60);
+                    Diagnostic("DeltaGood %ld DeltaBad %ld Total %ld Graph %lld\n", (long)s.rateA,
+                               (long)s.rateB, (long)s.total, (long long)share);
+                    Diagnostic("BytesGood %ld BytesBad %ld LastGood %ld LastBad %ld Time %ld\n",
+                               (long)r.bytesGood, (long)r.bytesBad, (long)last.a, (long)last.b,
+                               (long)r.time);
+                }
+                PostRates(client, graph, s, s.rateB, s.rateA);
+            }
+        }
+        DosSleep(FEEDER_PERIOD);
+    } while (TcpGvBFlags.stopRequested == 0);
+    EndFeeder(&TcpGvBFlags, client);
+}
+
+ULONG StartNetKind(HAB hab, BOOL (*probe)(), PCSZ title, USHORT frameId, FeederFlags* flags,
+                   PFNTHREAD feeder) {
+    if (!probe())
+        return 0;
+    HWND client = NULLHANDLE;
+    if (!CreateChartFrame(hab, title, &client, frameId))
+        return 0;
+    StartFeeder(flags, feeder, client, NET_STACK);
+    return 1;
+}
+
+BOOL ProbeIP() {
+    IpReading r;
+    return GetIP(&r);
+}
+
+BOOL ProbeTCP() {
+    TcpReading r;
+    return GetTCP(&r);
+}
+
+} // namespace
+
+ULONG StartIPPktsWindow(HAB hab) {
+    return StartNetKind(hab, ProbeIP, "IP Pkts", 120, &IPPktsFlags, IPPktsThread);
+}
+void StopIPPktsWindow(HAB) { StopFeeder(&IPPktsFlags); }
+
+ULONG StartIPThruWindow(HAB hab) {
+    return StartNetKind(hab, ProbeIP, "IP Thru", 130, &IPThruFlags, IPThruThread);
+}
+void StopIPThruWindow(HAB) { StopFeeder(&IPThruFlags); }
+
+ULONG StartTcpGvBWindow(HAB hab) {
+    return StartNetKind(hab, ProbeTCP, "Tcp GvB", 140, &TcpGvBFlags, TcpGvBThread);
+}
+void StopTcpGvBWindow(HAB) { StopFeeder(&TcpGvBFlags); }

@@ -1,0 +1,32 @@
+// Per-second rates of the network charts over two readings of 32-bit counters. Counters wrap
+// as the stack's did; differences and rates are signed 32-bit, so one wrap between two readings
+// still gives the true increase, and a counter that goes backwards gives a negative one.
+#pragma once
+
+#include <os2.h>
+
+// The last successful reading of a feeder: time in seconds and two counters.
+typedef struct _RateBaseline {
+    BOOL have;
+    LONG time;
+    LONG a;
+    LONG b;
+} RateBaseline;
+
+typedef struct _RateSample {
+    LONG total;    // (dA + dB) / dt, rounded down: the plotted value
+    LONG rateA;    // dA / dt, rounded up
+    LONG rateB;    // dB / dt, rounded up
+    LONG seconds;  // dt
+    LONG a, b;     // the raw differences
+} RateSample;
+
+// Takes a reading. The first one only becomes the baseline (FALSE: nothing to post); every
+// later one fills *sample and becomes the new baseline. dt of 0 posts the raw differences.
+BOOL RateStep(RateBaseline* baseline, LONG time, LONG a, LONG b, RateSample* sample);
+
+// The Tcp GvB figure of one rate sample taken over (good, bad): the share of bad bytes in per
+// cent, at most 100 (no lower limit); *share is the figure before that limit. *inconsistent is
+// set when the share passes 110 % and the rates disagree with the total by more than rounding
+// explains.
+LONGLONG BadShare(const RateSample* goodBad, LONGLONG* share, BOOL* inconsistent);

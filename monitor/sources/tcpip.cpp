@@ -1,0 +1,108 @@
+// Loading the sockets library and the two statistics readers.
+#include "tcpip.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "diag.h"
+
+namespace {
+
+TcpipAccess ipAccess;
+TcpipAccess tcpAccess;
+
+struct EntryName {
+    PCSZ exported; // the module exports its entry points in upper case
+    PCSZ shown;
+};
+
+const EntryName kEntries[] = {
+    {"SOCK_INIT", "sock_init"}, {"SOCKET", "socket"}, {"SOCLOSE", "soclose"}, {"IOCTL", "ioctl"}};
+
+void SetUp(TcpipAccess* access) {
+    access->firstCall = 0;
+    BOOL loaded = LoadTcpip(access);
+    access->unavailable = loaded ? 0 : 1;
+    if (loaded) {
+        access->sockInit();
+        access->handle = access->socket(access->family, SOCK_DGRAM, 0);
+        if (access->handle < 0)
+            access->unavailable = 1;
+    }
+}
+
+BOOL Usable(TcpipAccess* access) {
+    if (access->firstCall)
+        SetUp(access);
+    if (access->unavailable) {
+        Diagnostic("NoTcp\n");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LONG Now() { return (LONG)(ULONG)(ULONGLONG)std::time(nullptr); }
+
+} // namespace
+
+BOOL LoadTcpip(TcpipAccess* access) {
+    char failName[256] = "";
+    HMODULE module = NULLHANDLE;
+    APIRET rc = DosLoadModule(failName, sizeof failName, access->moduleName, &module);
+    if (rc != NO_ERROR) {
+        Diagnostic("Failed (%ld) to load tcpipdll for %s\n", (long)rc, failName);
+        return FALSE;
+    }
+    PFN entries[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        rc = DosQueryProcAddr(module, 0, kEntries[i].exported, &entries[i]);
+        if (rc != NO_ERROR) {
+            Diagnostic("Failed (%ld) to load tcpipdll::%s\n", (long)rc, kEntries[i].shown);
+            return FALSE;
+        }
+    }
+    access->sockInit = reinterpret_cast<PFNSOCKINIT>(entries[0]);
+    access->socket = reinterpret_cast<PFNSOCKET>(entries[1]);
+    access->soclose = reinterpret_cast<PFNSOCLOSE>(entries[2]);
+    access->ioctl = reinterpret_cast<PFNIOCTL>(entries[3]);
+    return TRUE;
+}
+
+BOOL ReadIP(TcpipAccess* access, IpReading* reading) {
+    char ip[IPSTAT_SIZE];
+    if (!Usable(access) || access->ioctl(access->handle, SIOSTATIP, ip, sizeof ip) < 0) {
+        if (!access->unavailable)
+            Diagnostic("ioctl(SIOSTATIP) failed\n");
+        reading->pktsA = reading->pktsB = reading->thruA = reading->thruB = 0;
+        return FALSE;
+    }
+    reading->time = Now();
+    DecodeIpStat(ip, &reading->pktsA, &reading->pktsB);
+    reading->thruA = reading->thruB = 0;
+
+    char table[IFSTAT_SIZE];
+    std::memset(table, 0, sizeof table);
+    if (access->ioctl(access->handle, SIOSTATIF, table, sizeof table) < 0) {
+        Diagnostic("ioctl(SIOSTATIF) failed\n");
+        return FALSE;
+    }
+    DecodeIfStat(table, &reading->thruA, &reading->thruB);
+    return TRUE;
+}
+
+BOOL ReadTCP(TcpipAccess* access, TcpReading* reading) {
+    char tcp[TCPSTAT_SIZE];
+    std::memset(tcp, 0, sizeof tcp);
+    if (!Usable(access) || access->ioctl(access->handle, SIOSTATTCP, tcp, sizeof tcp) < 0) {
+        if (!access->unavailable)
+            Diagnostic("ioctl(SIOSTATTCP) failed\n");
+        reading->bytesGood = reading->bytesBad = 0;
+        return FALSE;
+    }
+    reading->time = Now();
+    DecodeTcpStat(tcp, &reading->bytesGood, &reading->bytesBad);
+    return TRUE;
+}
+
+BOOL GetIP(IpReading* reading) { return ReadIP(&ipAccess, reading); }
+BOOL GetTCP(TcpReading* reading) { return ReadTCP(&tcpAccess, reading); }
