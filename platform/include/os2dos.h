@@ -36,8 +36,11 @@ typedef ULONGLONG* PULONGLONG;
 #define ERROR_INVALID_LEVEL 124
 #define ERROR_MOD_NOT_FOUND 126
 #define ERROR_PROC_NOT_FOUND 127
+#define ERROR_BAD_EXE_FORMAT 193
 #define ERROR_FILENAME_EXCED_RANGE 206
+#define ERROR_EAS_NOT_SUPPORTED 282
 #define ERROR_NOT_OWNER 288
+#define ERROR_SEM_BUSY 301
 #define ERROR_TIMEOUT 640
 
 // ---------------------------------------------------------------------------------------------

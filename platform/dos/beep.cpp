@@ -1,0 +1,61 @@
+// DosBeep: synchronous, as the speaker was. Every tone goes into the beep log first, so tests
+// can read what sounded whichever sink plays it.
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "hooks.h"
+
+namespace os2::dos {
+namespace {
+
+struct BeepState {
+    std::mutex lock;
+    BeepSink sink;
+    std::vector<BeepRecord> log;
+};
+
+BeepState& Beeps() {
+    static BeepState state;
+    return state;
+}
+
+} // namespace
+
+void SetBeepSink(BeepSink sink) {
+    auto& state = Beeps();
+    std::lock_guard guard(state.lock);
+    state.sink = std::move(sink);
+}
+
+std::vector<BeepRecord> BeepLog() {
+    auto& state = Beeps();
+    std::lock_guard guard(state.lock);
+    return state.log;
+}
+
+void ClearBeepLog() {
+    auto& state = Beeps();
+    std::lock_guard guard(state.lock);
+    state.log.clear();
+}
+
+} // namespace os2::dos
+
+APIRET APIENTRY DosBeep(ULONG frequency, ULONG duration) {
+    if (frequency < 0x25 || frequency > 0x7FFF)
+        return ERROR_INVALID_PARAMETER;
+    os2::dos::BeepSink sink;
+    {
+        auto& state = os2::dos::Beeps();
+        std::lock_guard guard(state.lock);
+        state.log.push_back({frequency, duration});
+        sink = state.sink;
+    }
+    // The tone plays outside the lock, so beeps from several threads overlap as they would.
+    if (sink)
+        sink(frequency, duration);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(duration));
+    return NO_ERROR;
+}

@@ -1,0 +1,141 @@
+// Reading the system's CONFIG.SYS as the system does at boot: LIBPATH, SET variables, CALL
+// statements and the swap file's folder. Lines of any length, NUL bytes and a missing final
+// line break are read as they come.
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "internal.h"
+#include "system.h"
+
+namespace fs = std::filesystem;
+
+namespace os2::dos {
+namespace {
+
+std::vector<std::string> ReadLines() {
+    std::vector<std::string> lines;
+    std::ifstream in(ConfigSysPath(), std::ios::binary);
+    if (!in)
+        return lines;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view Trim(std::string_view text) {
+    text = TrimLeft(text);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The value of `keyword = value` when the line is that statement.
+std::optional<std::string> StatementValue(std::string_view line, std::string_view keyword) {
+    line = TrimLeft(line);
+    if (line.size() < keyword.size() || !EqualNoCase(line.substr(0, keyword.size()), keyword))
+        return std::nullopt;
+    std::string_view rest = TrimLeft(line.substr(keyword.size()));
+    if (rest.empty() || rest.front() != '=')
+        return std::nullopt;
+    return std::string(Trim(rest.substr(1)));
+}
+
+// `SET NAME=value`.
+std::optional<std::string> SetValue(std::string_view line, std::string_view variable) {
+    line = TrimLeft(line);
+    if (line.size() < 4 || !EqualNoCase(line.substr(0, 3), "SET") ||
+        (line[3] != ' ' && line[3] != '\t'))
+        return std::nullopt;
+    return StatementValue(line.substr(4), variable);
+}
+
+} // namespace
+
+fs::path ConfigSysPath() {
+    std::string name = std::string(1, BootDrive()) + ":\\CONFIG.SYS";
+    if (auto host = ToHostPath(name))
+        return host->path;
+    return {};
+}
+
+std::vector<std::string> ConfigPathList(std::string_view variable) {
+    std::optional<std::string> value;
+    bool libpath = EqualNoCase(variable, "LIBPATH");
+    for (const auto& line : ReadLines()) {
+        auto found = libpath ? StatementValue(line, "LIBPATH") : SetValue(line, variable);
+        if (found)
+            value = found;
+    }
+    std::vector<std::string> folders;
+    if (!value)
+        return folders;
+    std::string folder;
+    for (char c : *value + ";") {
+        if (c == ';') {
+            std::string_view entry = Trim(folder);
+            if (!entry.empty())
+                folders.emplace_back(entry);
+            folder.clear();
+        } else {
+            folder += c;
+        }
+    }
+    return folders;
+}
+
+std::vector<std::string> ConfigStatements(std::string_view keyword) {
+    std::vector<std::string> values;
+    for (const auto& line : ReadLines())
+        if (auto value = StatementValue(line, keyword))
+            values.push_back(*value);
+    return values;
+}
+
+std::string SwapFileName() {
+    for (const auto& line : ReadLines()) {
+        if (line.size() < 8 || !EqualNoCase(std::string_view(line).substr(0, 8), "SWAPPATH"))
+            continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos)
+            return {};
+        std::string_view rest = TrimLeft(std::string_view(line).substr(eq + 1));
+        size_t end = 0;
+        while (end < rest.size() && !std::isspace(static_cast<unsigned char>(rest[end])))
+            ++end;
+        std::string folder(rest.substr(0, end));
+        if (folder.empty())
+            return {};
+        if (folder.back() == '\\')
+            folder.pop_back();
+        return folder + "\\swapper.dat";
+    }
+    return {};
+}
+
+bool IsSwapFile(const fs::path& hostPath) {
+    std::string name = SwapFileName();
+    if (name.empty())
+        return false;
+    auto host = ToHostPath(name);
+    return host && EqualNoCase(host->path.lexically_normal().string(),
+                               hostPath.lexically_normal().string());
+}
+
+} // namespace os2::dos

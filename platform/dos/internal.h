@@ -1,0 +1,46 @@
+// Helpers shared by the control program's own files; not for other modules.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "os2dos.h"
+#include "system.h"
+
+namespace os2::dos {
+
+bool EqualNoCase(std::string_view a, std::string_view b);
+std::string UpperCase(std::string_view text);
+
+// OS/2 error for a host errno.
+APIRET ErrorFromErrno(int error);
+
+// A host file whose write permission is gone counts as read-only, also for root.
+bool IsReadOnly(const struct stat& st);
+// True when the file is a program that is running (ETXTBSY on opening it for writing).
+bool IsInUse(const std::filesystem::path& path);
+
+// Search handles of DosFindFirst.
+void ResetSearchHandles();
+
+// Size of the host's swap in use in bytes, and its available memory.
+ULONGLONG HostSwapInUse();
+ULONGLONG HostMemAvailable();
+
+// The host file the swap overlay stands for, when the name is the swap file.
+bool IsSwapFile(const std::filesystem::path& hostPath);
+
+// Directory-entry stamps from host time.
+void ToFileStamp(time_t when, FDATE& date, FTIME& time);
+time_t FromFileStamp(const FDATE& date, const FTIME& time);
+
+// The extended attribute that keeps a file's creation stamp.
+extern const char* const kCreatedAttribute;
+void FillStatus(const std::filesystem::path& path, const struct stat& st, FILESTATUS3& status);
+// FILE_NOT_FOUND / PATH_NOT_FOUND for a missing entry; the swap file is always there.
+APIRET QueryStatus(const HostName& host, FILESTATUS3& status);
+
+} // namespace os2::dos

@@ -1,0 +1,194 @@
+// System values, the date and time, and the host's memory and swap figures.
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "hooks.h"
+#include "internal.h"
+#include "system.h"
+
+namespace os2::dos {
+namespace {
+
+struct ClockState {
+    std::mutex lock;
+    bool fixed = false;
+    std::chrono::system_clock::time_point now;
+};
+
+ClockState& Clock() {
+    static ClockState clock;
+    return clock;
+}
+
+struct SysInfoFaults {
+    std::mutex lock;
+    std::map<ULONG, APIRET> codes;
+};
+
+SysInfoFaults& Faults() {
+    static SysInfoFaults faults;
+    return faults;
+}
+
+std::atomic<bool> profileWritesFail{false};
+
+// A figure of /proc/meminfo in bytes; 0 when it is missing.
+ULONGLONG MemInfo(const std::string& field) {
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") != 0)
+            continue;
+        std::istringstream value(line.substr(field.size() + 1));
+        ULONGLONG kib = 0;
+        value >> kib;
+        return kib * 1024;
+    }
+    return 0;
+}
+
+ULONG Value(ULONG index) {
+    switch (index) {
+    case QSV_BOOT_DRIVE:
+        return static_cast<ULONG>(BootDrive() - 'A' + 1);
+    case QSV_TIMER_INTERVAL:
+        return 100;
+    case QSV_VERSION_MAJOR:
+        return Version().major;
+    case QSV_VERSION_MINOR:
+        return Version().minor;
+    case QSV_VERSION_REVISION:
+        return 0;
+    case QSV_MAX_PATH_LENGTH:
+        return CCHMAXPATH;
+    case QSV_MS_COUNT:
+        return static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+    }
+    return 0;
+}
+
+} // namespace
+
+ULONGLONG HostMemAvailable() {
+    return MemInfo("MemAvailable");
+}
+
+ULONGLONG HostSwapInUse() {
+    ULONGLONG total = MemInfo("SwapTotal");
+    ULONGLONG free = MemInfo("SwapFree");
+    return total > free ? total - free : 0;
+}
+
+void SetClock(const DATETIME& now) {
+    struct tm local {};
+    local.tm_hour = now.hours;
+    local.tm_min = now.minutes;
+    local.tm_sec = now.seconds;
+    local.tm_mday = now.day ? now.day : 1;
+    local.tm_mon = now.month ? now.month - 1 : 0;
+    local.tm_year = (now.year ? now.year : 2000) - 1900;
+    local.tm_isdst = -1;
+    time_t seconds = mktime(&local);
+    auto& clock = Clock();
+    std::lock_guard guard(clock.lock);
+    clock.fixed = true;
+    clock.now = std::chrono::system_clock::from_time_t(seconds) +
+                std::chrono::milliseconds(now.hundredths * 10);
+}
+
+void StepClock(LONG milliseconds) {
+    auto& clock = Clock();
+    std::lock_guard guard(clock.lock);
+    if (!clock.fixed) {
+        clock.fixed = true;
+        clock.now = std::chrono::system_clock::now();
+    }
+    clock.now += std::chrono::milliseconds(milliseconds);
+}
+
+void UseRealClock() {
+    auto& clock = Clock();
+    std::lock_guard guard(clock.lock);
+    clock.fixed = false;
+}
+
+void FailSysInfo(ULONG index, APIRET code) {
+    auto& faults = Faults();
+    std::lock_guard guard(faults.lock);
+    if (code == NO_ERROR)
+        faults.codes.erase(index);
+    else
+        faults.codes[index] = code;
+}
+
+void SetProfileWritesFail(bool fail) {
+    profileWritesFail = fail;
+}
+
+bool ProfileWritesFail() {
+    return profileWritesFail || EqualNoCase(LayerSetting("ProfileWrites"), "fail");
+}
+
+} // namespace os2::dos
+
+APIRET APIENTRY DosQuerySysInfo(ULONG first, ULONG last, PVOID pBuf, ULONG cbBuf) {
+    if (first < 1 || last > QSV_MAX || first > last || !pBuf)
+        return ERROR_INVALID_PARAMETER;
+    {
+        auto& faults = os2::dos::Faults();
+        std::lock_guard guard(faults.lock);
+        for (auto& [index, code] : faults.codes)
+            if (index >= first && index <= last)
+                return code;
+    }
+    if (cbBuf < (last - first + 1) * sizeof(ULONG))
+        return ERROR_BUFFER_OVERFLOW;
+    auto* out = static_cast<ULONG*>(pBuf);
+    for (ULONG index = first; index <= last; ++index)
+        *out++ = os2::dos::Value(index);
+    return NO_ERROR;
+}
+
+APIRET APIENTRY DosGetDateTime(PDATETIME pdt) {
+    if (!pdt)
+        return ERROR_INVALID_PARAMETER;
+    std::chrono::system_clock::time_point now;
+    {
+        auto& clock = os2::dos::Clock();
+        std::lock_guard guard(clock.lock);
+        now = clock.fixed ? clock.now : std::chrono::system_clock::now();
+    }
+    auto since = now.time_since_epoch();
+    time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000;
+    if (ms < 0)
+        ms += 1000;
+    struct tm local {};
+    localtime_r(&seconds, &local);
+    pdt->hours = static_cast<UCHAR>(local.tm_hour);
+    pdt->minutes = static_cast<UCHAR>(local.tm_min);
+    pdt->seconds = static_cast<UCHAR>(local.tm_sec);
+    pdt->hundredths = static_cast<UCHAR>(ms / 10);
+    pdt->day = static_cast<UCHAR>(local.tm_mday);
+    pdt->month = static_cast<UCHAR>(local.tm_mon + 1);
+    pdt->year = static_cast<USHORT>(local.tm_year + 1900);
+    pdt->timezone = static_cast<SHORT>(-local.tm_gmtoff / 60);
+    pdt->weekday = static_cast<UCHAR>(local.tm_wday);
+    return NO_ERROR;
+}
+
+// Stands for the 16-bit service: the host's available memory, which passes 4 GiB, so 64-bit.
+APIRET APIENTRY DosMemAvail(PULONGLONG pcbFree) {
+    if (!pcbFree)
+        return ERROR_INVALID_PARAMETER;
+    *pcbFree = os2::dos::HostMemAvailable();
+    return NO_ERROR;
+}

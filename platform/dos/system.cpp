@@ -1,0 +1,275 @@
+// The system root: where it is, what it holds when it is first made, the layer's settings file,
+// the boot drive and the version the system reports.
+#include "system.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "internal.h"
+
+namespace fs = std::filesystem;
+
+namespace os2::dos {
+namespace {
+
+struct RootState {
+    std::mutex lock;
+    std::optional<fs::path> root;
+    bool prepared = false;
+    SystemVersion version{20, 40};
+    bool versionSet = false;
+};
+
+RootState& State() {
+    static RootState state;
+    return state;
+}
+
+fs::path LocateRoot() {
+    if (const char* env = std::getenv("OS2_SYSTEM_ROOT"); env && *env)
+        return fs::absolute(env).lexically_normal();
+    fs::path data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
+        data = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        data = fs::path(home) / ".local" / "share";
+    else
+        data = fs::temp_directory_path();
+    return (data / "tavrelon-system").lexically_normal();
+}
+
+fs::path RootPath() {
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    if (!state.root)
+        state.root = LocateRoot();
+    return *state.root;
+}
+
+fs::path SettingsFile() {
+    return RootPath() / "layer.cfg";
+}
+
+std::vector<std::pair<std::string, std::string>> ReadSettings() {
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::ifstream in(SettingsFile(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        auto eq = line.find('=');
+        if (eq == std::string::npos || line.starts_with('#'))
+            continue;
+        settings.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+    return settings;
+}
+
+void WriteFileIfMissing(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    if (fs::exists(path, ec))
+        return;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A line of CONFIG.SYS as the system writes it: CR LF.
+void AddLine(std::string& text, const std::string& line) {
+    text += line + "\r\n";
+}
+
+std::string DefaultConfigSys(char drive) {
+    std::string d(1, drive);
+    std::string text;
+    AddLine(text, "SWAPPATH=" + d + ":\\OS2\\SYSTEM 2048 4096");
+    AddLine(text, "LIBPATH=.;" + d + ":\\OS2\\DLL;" + ToOs2Name(LayerLibFolder()));
+    AddLine(text, "SET PATH=" + d + ":\\OS2;" + d + ":\\OS2\\SYSTEM");
+    AddLine(text, "SET HELP=" + d + ":\\OS2\\HELP");
+    AddLine(text, "SET BOOKSHELF=" + d + ":\\OS2\\BOOK");
+    return text;
+}
+
+// The layer's system programs, reachable under their names in \OS2 of the boot drive.
+void LinkSystemPrograms(const fs::path& os2Folder) {
+    for (const char* program : {"cmd.exe", "attrib.exe", "view.exe"}) {
+        fs::path from = LayerBinFolder() / program;
+        fs::path to = os2Folder / program;
+        std::error_code ec;
+        if (!fs::exists(from, ec))
+            continue;
+        auto status = fs::symlink_status(to, ec);
+        if (fs::exists(status) && !fs::is_symlink(status))
+            continue; // a real file put there by someone: leave it
+        if (fs::is_symlink(status)) {
+            if (fs::read_symlink(to, ec) == from)
+                continue;
+            fs::remove(to, ec);
+        }
+        fs::create_symlink(from, to, ec);
+    }
+}
+
+void Prepare(const fs::path& root) {
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    fs::create_directories(root / "profile", ec);
+    CreateDrive(BootDrive());
+    if (auto drive = DriveFolder(BootDrive()))
+        LinkSystemPrograms(*drive / "OS2");
+}
+
+fs::path FolderBeside(const char* name, const char* configured) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = self.parent_path();
+        if (dir.filename() == name && fs::is_directory(dir, ec))
+            return dir;
+        fs::path beside = dir.parent_path() / name;
+        if (fs::is_directory(beside, ec))
+            return beside;
+    }
+    return configured;
+}
+
+} // namespace
+
+fs::path SystemRoot() {
+    fs::path root = RootPath();
+    auto& state = State();
+    {
+        std::lock_guard guard(state.lock);
+        if (state.prepared)
+            return root;
+        state.prepared = true;
+    }
+    Prepare(root);
+    return root;
+}
+
+bool IsDefaultSystemRoot() {
+    const char* env = std::getenv("OS2_SYSTEM_ROOT");
+    return !env || !*env;
+}
+
+void ResetCachedState() {
+    {
+        auto& state = State();
+        std::lock_guard guard(state.lock);
+        state.root.reset();
+        state.prepared = false;
+        state.versionSet = false;
+        state.version = {20, 40};
+    }
+    ResetSearchHandles();
+}
+
+std::string LayerSetting(std::string_view name) {
+    std::string value;
+    for (auto& [key, v] : ReadSettings())
+        if (EqualNoCase(key, name))
+            value = v;
+    return value;
+}
+
+void SetLayerSetting(std::string_view name, std::string_view value) {
+    std::error_code ec;
+    fs::create_directories(RootPath(), ec);
+    auto settings = ReadSettings();
+    bool replaced = false;
+    for (auto& [key, v] : settings)
+        if (EqualNoCase(key, name)) {
+            v = value;
+            replaced = true;
+        }
+    if (!replaced)
+        settings.emplace_back(std::string(name), std::string(value));
+    std::ostringstream text;
+    for (auto& [key, v] : settings)
+        text << key << '=' << v << '\n';
+    fs::path file = SettingsFile();
+    fs::path temp = file;
+    temp += ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text.str();
+    }
+    fs::rename(temp, file, ec);
+}
+
+char BootDrive() {
+    std::string value = LayerSetting("BootDrive");
+    if (!value.empty() && std::isalpha(static_cast<unsigned char>(value[0])) &&
+        std::toupper(static_cast<unsigned char>(value[0])) != 'Z')
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+    return 'C';
+}
+
+void SetBootDrive(char letter) {
+    SetLayerSetting("BootDrive", std::string(1, static_cast<char>(std::toupper(letter))));
+    CreateDrive(letter);
+    if (auto drive = DriveFolder(letter))
+        LinkSystemPrograms(*drive / "OS2");
+}
+
+SystemVersion Version() {
+    {
+        auto& state = State();
+        std::lock_guard guard(state.lock);
+        if (state.versionSet)
+            return state.version;
+    }
+    std::string value = LayerSetting("Version");
+    SystemVersion version{20, 40};
+    unsigned major = 0, minor = 0;
+    if (std::sscanf(value.c_str(), "%u.%u", &major, &minor) == 2)
+        version = {major, minor};
+    return version;
+}
+
+void SetVersion(SystemVersion version) {
+    auto& state = State();
+    std::lock_guard guard(state.lock);
+    state.version = version;
+    state.versionSet = true;
+}
+
+std::optional<fs::path> DriveFolder(char letter) {
+    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (upper == 'Z')
+        return fs::path("/");
+    if (upper < 'A' || upper > 'Y')
+        return std::nullopt;
+    fs::path folder = RootPath() / std::string(1, upper);
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return folder;
+    return std::nullopt;
+}
+
+void CreateDrive(char letter) {
+    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (upper < 'A' || upper > 'Y')
+        return;
+    fs::path folder = RootPath() / std::string(1, upper);
+    std::error_code ec;
+    bool fresh = !fs::exists(folder, ec);
+    for (const char* sub : {"OS2/BOOK", "OS2/HELP", "OS2/SYSTEM", "OS2/DLL"})
+        fs::create_directories(folder / sub, ec);
+    if (fresh)
+        WriteFileIfMissing(folder / "CONFIG.SYS", DefaultConfigSys(upper));
+}
+
+fs::path LayerBinFolder() {
+    return FolderBeside("bin", TAV_LAYER_BIN_DIR);
+}
+fs::path LayerLibFolder() {
+    return FolderBeside("lib", TAV_LAYER_LIB_DIR);
+}
+
+} // namespace os2::dos
