@@ -11,9 +11,8 @@ MsecsClock msecsClock;
 LONGLONG GetMsecs(void) {
     DATETIME dt;
     DosGetDateTime(&dt);
-    LONGLONG ms = ((((LONGLONG)dt.hours * 60 + dt.minutes) * 60 + dt.seconds) * 100 +
-                   dt.hundredths) *
-                  10;
+    LONGLONG ms =
+        ((((LONGLONG)dt.hours * 60 + dt.minutes) * 60 + dt.seconds) * 100 + dt.hundredths) * 10;
     std::lock_guard<std::mutex> hold(msecsLock);
     return MsecsAdvance(&msecsClock, ms);
 }

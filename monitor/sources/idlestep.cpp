@@ -13,8 +13,8 @@ void IdleMeterStart(IdleMeter* meter, ULONG tickMs) {
     meter->periodError = 0;
 }
 
-IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTime,
-                         BOOL gateFailed, PCSZ timeOfDay) {
+IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTime, BOOL gateFailed,
+                         PCSZ timeOfDay) {
     IdleSample sample = {0, CLR_NEUTRAL};
     if (gateFailed) {
         sample.colour = CLR_DARKRED;

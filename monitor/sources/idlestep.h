@@ -27,8 +27,8 @@ void IdleMeterStart(IdleMeter* meter, ULONG tickMs);
 
 // One period. gateFailed: the idle count could not be taken (the period counts zero idle).
 // timeOfDay prefixes the diagnostic lines ("hh:mm:ss").
-IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTime,
-                         BOOL gateFailed, PCSZ timeOfDay);
+IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTime, BOOL gateFailed,
+                         PCSZ timeOfDay);
 
 // Milliseconds to sleep before the next period, taking lateness off the following sleeps.
 ULONG IdleMeterSleep(IdleMeter* meter, LONGLONG deltaTime);

@@ -4,13 +4,12 @@
 #include "../chart/chartmsg.h"
 #include "chartkinds.h"
 #include "feeders.h"
+#include "feederthreads.h"
 #include "idlemeter.h"
 #include "memory.h"
 
 #define FEEDER_PERIOD 2000
 #define MEMORY_STACK 16384
-
-namespace {
 
 void APIENTRY MemoryThread(uintptr_t clientArg) {
     HWND client = (HWND)clientArg;
@@ -25,6 +24,8 @@ void APIENTRY MemoryThread(uintptr_t clientArg) {
     } while (MemorySwapFlags.stopRequested == 0);
     EndFeeder(&MemorySwapFlags, client);
 }
+
+namespace {
 
 // A chart kind without a window would run unseen and could never be stopped from its chart:
 // without a frame the start fails.
@@ -42,10 +43,14 @@ ULONG StartCpuSwapWindow(HAB hab) {
     return StartMemoryKind(hab, "CPU/Swap", 110, &CpuSwapFlags, TimerThread);
 }
 
-void StopCpuSwapWindow(HAB) { StopFeeder(&CpuSwapFlags); }
+void StopCpuSwapWindow(HAB) {
+    StopFeeder(&CpuSwapFlags);
+}
 
 ULONG StartMemorySwapWindow(HAB hab) {
     return StartMemoryKind(hab, "Mem/Swap", 150, &MemorySwapFlags, MemoryThread);
 }
 
-void StopMemorySwapWindow(HAB) { StopFeeder(&MemorySwapFlags); }
+void StopMemorySwapWindow(HAB) {
+    StopFeeder(&MemorySwapFlags);
+}

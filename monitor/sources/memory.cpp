@@ -12,7 +12,9 @@ namespace {
 std::once_flag swapDiscovery;
 std::string swapFileName;
 
-FILE* OpenConfig(PCSZ name) { return DosOpenStream(name, "r"); }
+FILE* OpenConfig(PCSZ name) {
+    return DosOpenStream(name, "r");
+}
 
 } // namespace
 

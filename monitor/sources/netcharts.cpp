@@ -5,6 +5,7 @@
 #include "chartkinds.h"
 #include "diag.h"
 #include "feeders.h"
+#include "feederthreads.h"
 #include "netrates.h"
 #include "tcpip.h"
 
@@ -15,8 +16,7 @@ namespace {
 
 enum class IpFigure { Packets, Traffic };
 
-void PostRates(HWND client, LONGLONG plotted, const RateSample& s, LONG upper, LONG lower) {
-    (void)s;
+void PostRates(HWND client, LONGLONG plotted, LONG upper, LONG lower) {
     WinPostMsg(client, CHM_SAMPLE, MPFROMLONGLONG(plotted), MPFROMULONG(CLR_NEUTRAL));
     // A rate is shown as the unsigned 32-bit number it is.
     WinPostMsg(client, CHM_READOUTS, MPFROMULONG((ULONG)upper), MPFROMULONG((ULONG)lower));
@@ -35,12 +35,14 @@ void IpFeeder(HWND client, FeederFlags* flags, IpFigure figure, LONG step) {
             RateSample s;
             if (RateStep(&baseline, r.time, packets ? r.pktsA : r.thruA,
                          packets ? r.pktsB : r.thruB, &s))
-                PostRates(client, s.total, s, s.rateA, s.rateB);
+                PostRates(client, s.total, s.rateA, s.rateB);
         }
         DosSleep(FEEDER_PERIOD);
     } while (flags->stopRequested == 0);
     EndFeeder(flags, client);
 }
+
+} // namespace
 
 void APIENTRY IPPktsThread(uintptr_t client) {
     IpFeeder((HWND)client, &IPPktsFlags, IpFigure::Packets, 4);
@@ -74,13 +76,15 @@ void APIENTRY TcpGvBThread(uintptr_t clientArg) {
                                (long)r.bytesGood, (long)r.bytesBad, (long)last.a, (long)last.b,
                                (long)r.time);
                 }
-                PostRates(client, graph, s, s.rateB, s.rateA);
+                PostRates(client, graph, s.rateB, s.rateA);
             }
         }
         DosSleep(FEEDER_PERIOD);
     } while (TcpGvBFlags.stopRequested == 0);
     EndFeeder(&TcpGvBFlags, client);
 }
+
+namespace {
 
 ULONG StartNetKind(HAB hab, BOOL (*probe)(), PCSZ title, USHORT frameId, FeederFlags* flags,
                    PFNTHREAD feeder) {
@@ -108,14 +112,20 @@ BOOL ProbeTCP() {
 ULONG StartIPPktsWindow(HAB hab) {
     return StartNetKind(hab, ProbeIP, "IP Pkts", 120, &IPPktsFlags, IPPktsThread);
 }
-void StopIPPktsWindow(HAB) { StopFeeder(&IPPktsFlags); }
+void StopIPPktsWindow(HAB) {
+    StopFeeder(&IPPktsFlags);
+}
 
 ULONG StartIPThruWindow(HAB hab) {
     return StartNetKind(hab, ProbeIP, "IP Thru", 130, &IPThruFlags, IPThruThread);
 }
-void StopIPThruWindow(HAB) { StopFeeder(&IPThruFlags); }
+void StopIPThruWindow(HAB) {
+    StopFeeder(&IPThruFlags);
+}
 
 ULONG StartTcpGvBWindow(HAB hab) {
     return StartNetKind(hab, ProbeTCP, "Tcp GvB", 140, &TcpGvBFlags, TcpGvBThread);
 }
-void StopTcpGvBWindow(HAB) { StopFeeder(&TcpGvBFlags); }
+void StopTcpGvBWindow(HAB) {
+    StopFeeder(&TcpGvBFlags);
+}

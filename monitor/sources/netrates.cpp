@@ -4,11 +4,17 @@
 namespace {
 
 // 32-bit two's-complement arithmetic, as the stack's counters and the chart's figures are.
-LONG Wrap(LONGLONG v) { return (LONG)(ULONG)(ULONGLONG)v; }
-LONG Minus(LONG x, LONG y) { return Wrap((LONGLONG)x - y); }
+LONG Wrap(LONGLONG v) {
+    return (LONG)(ULONG)(ULONGLONG)v;
+}
+LONG Minus(LONG x, LONG y) {
+    return Wrap((LONGLONG)x - y);
+}
 
 // (dt + d - 1) / dt: rounds increases up; truncates toward zero like the rest.
-LONG RoundedUp(LONG d, LONG dt) { return (LONG)((LONGLONG)Wrap((LONGLONG)dt + d - 1) / dt); }
+LONG RoundedUp(LONG d, LONG dt) {
+    return (LONG)((LONGLONG)Wrap((LONGLONG)dt + d - 1) / dt);
+}
 
 } // namespace
 

@@ -14,11 +14,11 @@ typedef struct _RateBaseline {
 } RateBaseline;
 
 typedef struct _RateSample {
-    LONG total;    // (dA + dB) / dt, rounded down: the plotted value
-    LONG rateA;    // dA / dt, rounded up
-    LONG rateB;    // dB / dt, rounded up
-    LONG seconds;  // dt
-    LONG a, b;     // the raw differences
+    LONG total;   // (dA + dB) / dt, rounded down: the plotted value
+    LONG rateA;   // dA / dt, rounded up
+    LONG rateB;   // dB / dt, rounded up
+    LONG seconds; // dt
+    LONG a, b;    // the raw differences
 } RateSample;
 
 // Takes a reading. The first one only becomes the baseline (FALSE: nothing to post); every

@@ -20,8 +20,8 @@ void DecodeIfStat(const char* table, LONG* thruA, LONG* thruB) {
 }
 
 void DecodeTcpStat(const char* record, LONG* bytesGood, LONG* bytesBad) {
-    ULONG good = SockStatGet32(record, TCPSTAT_GOOD_SENT) +
-                 SockStatGet32(record, TCPSTAT_GOOD_RECEIVED);
+    ULONG good =
+        SockStatGet32(record, TCPSTAT_GOOD_SENT) + SockStatGet32(record, TCPSTAT_GOOD_RECEIVED);
     ULONG bad = SockStatGet32(record, TCPSTAT_BAD_RETRANSMITTED) +
                 SockStatGet32(record, TCPSTAT_BAD_RECEIVED) +
                 SockStatGet32(record, TCPSTAT_BAD_LOST_RETRANSMIT) +

@@ -41,7 +41,14 @@ BOOL Usable(TcpipAccess* access) {
     return TRUE;
 }
 
-LONG Now() { return (LONG)(ULONG)(ULONGLONG)std::time(nullptr); }
+// Entry points come back untyped; the generic function type makes the cast explicit.
+template <typename T> T EntryAs(PFN entry) {
+    return reinterpret_cast<T>(reinterpret_cast<void (*)(void)>(entry));
+}
+
+LONG Now() {
+    return (LONG)(ULONG)(ULONGLONG)std::time(nullptr);
+}
 
 } // namespace
 
@@ -61,10 +68,10 @@ BOOL LoadTcpip(TcpipAccess* access) {
             return FALSE;
         }
     }
-    access->sockInit = reinterpret_cast<PFNSOCKINIT>(entries[0]);
-    access->socket = reinterpret_cast<PFNSOCKET>(entries[1]);
-    access->soclose = reinterpret_cast<PFNSOCLOSE>(entries[2]);
-    access->ioctl = reinterpret_cast<PFNIOCTL>(entries[3]);
+    access->sockInit = EntryAs<PFNSOCKINIT>(entries[0]);
+    access->socket = EntryAs<PFNSOCKET>(entries[1]);
+    access->soclose = EntryAs<PFNSOCLOSE>(entries[2]);
+    access->ioctl = EntryAs<PFNIOCTL>(entries[3]);
     return TRUE;
 }
 
@@ -104,5 +111,9 @@ BOOL ReadTCP(TcpipAccess* access, TcpReading* reading) {
     return TRUE;
 }
 
-BOOL GetIP(IpReading* reading) { return ReadIP(&ipAccess, reading); }
-BOOL GetTCP(TcpReading* reading) { return ReadTCP(&tcpAccess, reading); }
+BOOL GetIP(IpReading* reading) {
+    return ReadIP(&ipAccess, reading);
+}
+BOOL GetTCP(TcpReading* reading) {
+    return ReadTCP(&tcpAccess, reading);
+}

@@ -22,7 +22,7 @@ typedef struct _TcpipAccess {
 } TcpipAccess;
 
 typedef struct _IpReading {
-    LONG time; // calendar time, whole seconds
+    LONG time;  // calendar time, whole seconds
     LONG pktsA; // packets received
     LONG pktsB; // packets sent
     LONG thruA; // bytes received, over the interfaces in use

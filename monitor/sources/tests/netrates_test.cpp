@@ -1,0 +1,94 @@
+// Rates of the network charts over recorded counter readings, and the Tcp GvB share.
+#include <gtest/gtest.h>
+
+#include "netrates.h"
+
+namespace {
+
+RateSample Between(LONG t0, LONG a0, LONG b0, LONG t1, LONG a1, LONG b1) {
+    RateBaseline baseline = {};
+    RateSample s = {};
+    EXPECT_FALSE(RateStep(&baseline, t0, a0, b0, &s)); // the first reading only sets the baseline
+    EXPECT_TRUE(RateStep(&baseline, t1, a1, b1, &s));
+    EXPECT_EQ(baseline.time, t1);
+    EXPECT_EQ(baseline.a, a1);
+    return s;
+}
+
+} // namespace
+
+TEST(NetRates, RatesOverTwoReadings) {
+    struct Case {
+        const char* name;
+        LONG dt, da, db;
+        LONG total, rateA, rateB;
+    } cases[] = {
+        {"two seconds", 2, 1000, 600, 800, 500, 300},
+        {"three seconds", 3, 300, 299, 199, 100, 100},
+        {"one packet over two seconds", 2, 1, 0, 0, 1, 0},
+        {"same second: raw differences", 0, 7, 5, 12, 7, 5},
+        {"nothing", 2, 0, 0, 0, 0, 0},
+        {"counter gone backwards", 2, -600, 10, -295, -299, 5},
+    };
+    for (const Case& c : cases) {
+        RateSample s = Between(1000, 50000, 70000, 1000 + c.dt, 50000 + c.da, 70000 + c.db);
+        EXPECT_EQ(s.total, c.total) << c.name;
+        EXPECT_EQ(s.rateA, c.rateA) << c.name;
+        EXPECT_EQ(s.rateB, c.rateB) << c.name;
+    }
+}
+
+TEST(NetRates, ACounterThatWrapsPast32BitsGivesTheTrueIncrease) {
+    LONG before = (LONG)0xFFFFFFF0u, after = 0x10;
+    RateSample s = Between(100, before, 0x7FFFFFFF, 102, after, (LONG)0x80000009u);
+    EXPECT_EQ(s.rateA, 16);
+    EXPECT_EQ(s.rateB, 5);
+    EXPECT_EQ(s.total, 21);
+}
+
+TEST(NetRates, AFailedReadKeepsTheBaselineSoTheNextSpansLonger) {
+    RateBaseline baseline = {};
+    RateSample s;
+    RateStep(&baseline, 10, 0, 0, &s);
+    // (a read at t = 12 failed and was not taken)
+    ASSERT_TRUE(RateStep(&baseline, 14, 400, 0, &s));
+    EXPECT_EQ(s.seconds, 4);
+    EXPECT_EQ(s.rateA, 100);
+}
+
+TEST(NetRates, BadShareOfTcpTraffic) {
+    struct Case {
+        const char* name;
+        LONG dt, good, bad;
+        LONGLONG graph;
+        LONG badRate, goodRate;
+        BOOL inconsistent;
+    } cases[] = {
+        {"no traffic", 2, 0, 0, 0, 0, 0, FALSE},
+        {"only bad bytes", 2, 0, 100, 100, 50, 0, FALSE},
+        {"fewer bad bytes than seconds", 2, 0, 1, 0, 1, 0, FALSE},
+        {"200 % within rounding", 2, 0, 3, 100, 2, 0, FALSE},
+        {"a little bad", 2, 1000, 10, 0, 5, 500, FALSE},
+        {"share past 110 % that rounding cannot explain", 4, 1, 9, 100, 3, 1, TRUE},
+        {"bad count gone backwards", 2, 100, -50, -96, -24, 50, FALSE},
+        {"same second", 0, 90, 10, 10, 10, 90, FALSE},
+    };
+    for (const Case& c : cases) {
+        RateSample s = Between(50, 7000, 300, 50 + c.dt, 7000 + c.good, 300 + c.bad);
+        LONGLONG share;
+        BOOL inconsistent;
+        EXPECT_EQ(BadShare(&s, &share, &inconsistent), c.graph) << c.name;
+        EXPECT_EQ(s.rateB, c.badRate) << c.name;
+        EXPECT_EQ(s.rateA, c.goodRate) << c.name;
+        EXPECT_EQ(inconsistent, c.inconsistent) << c.name;
+    }
+}
+
+TEST(NetRates, TheDiagnosticShowsTheShareBeforeItsLimit) {
+    RateSample s = Between(0, 0, 0, 4, 1, 9);
+    LONGLONG share;
+    BOOL inconsistent;
+    EXPECT_EQ(BadShare(&s, &share, &inconsistent), 100);
+    EXPECT_EQ(share, 150);
+    EXPECT_EQ(s.total, 2);
+}
