@@ -2,6 +2,7 @@
 // thread, message pumping with a time limit, and the pixels of any window.
 #pragma once
 
+#include "display/headless/headless_driver.h"
 #include "display/surface.h"
 #include "gpi/ps_target.h"
 #include "pm/core/hooks.h"
@@ -17,6 +18,14 @@
 #include <string>
 #include <vector>
 
+// The programs find their help library in the current directory: work beside the build's.
+inline void EnterDistributionFolder() {
+    if (const char* build = std::getenv("TAV_BUILD_DIR")) {
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::path(build) / "dist", ec);
+    }
+}
+
 class HeadlessDesktop : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -24,6 +33,7 @@ class HeadlessDesktop : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
         setenv("OS2_SYSTEM_ROOT", (root_ + "/system").c_str(), 1);
+        EnterDistributionFolder();
         os2::pm::UseHeadlessDisplay(1024, 768);
         // Every box is recorded and answered with OK as soon as it shows.
         os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {
@@ -54,6 +64,36 @@ class HeadlessDesktop : public ::testing::Test {
         if (!store)
             return 0xFFFFFFFFu;
         return store->At(originX + x, originY + y);
+    }
+
+    // A double click with the button (1 left, 2 right) at a point of the window.
+    void DoubleClick(HWND hwnd, int x, int y, int button) {
+        os2::display::HeadlessDriver* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
+        ASSERT_NE(driver, nullptr);
+        POINTL pt = {x, y};
+        WinMapWindowPoints(hwnd, HWND_DESKTOP, &pt, 1);
+        uint32_t time = 1000;
+        for (int click = 0; click < 2; ++click)
+            for (os2::display::EventKind kind :
+                 {os2::display::EventKind::ButtonDown, os2::display::EventKind::ButtonUp}) {
+                os2::display::Event event;
+                event.kind = kind;
+                event.x = int(pt.x);
+                event.y = int(pt.y);
+                event.button = button;
+                event.timeMs = time += 40;
+                driver->PostEvent(event);
+            }
+        Pump();
+    }
+
+    // The boxes and dialogs shown so far with that title.
+    std::vector<os2::dlg::ShownDialog> Shown(const std::string& title) const {
+        std::vector<os2::dlg::ShownDialog> found;
+        for (const os2::dlg::ShownDialog& shown : boxes)
+            if (shown.title == title)
+                found.push_back(shown);
+        return found;
     }
 
     static uint32_t Rgb(LONG colour, uint32_t background) {

@@ -30,8 +30,9 @@ geometry() {
         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
+# The help library is found in the current directory, as beside an unpacked distribution.
 start_monitor() {
-    "$monitor" >>"$E2E_TMP/monitor.out" 2>&1 &
+    (cd "$TAV_BUILD_DIR/dist" && exec "$monitor") >>"$E2E_TMP/monitor.out" 2>&1 &
     monitor_pid=$!
     pids+=("$monitor_pid")
 }

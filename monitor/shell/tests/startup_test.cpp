@@ -1,0 +1,176 @@
+// The monitor's start-up with its real window table: which charts open for a given profile and
+// system, the boxes of charts that cannot start, and when the program ends at once.
+#include "../../tests/headless.h"
+
+#include "chartkinds.h"
+#include "dos/system.h"
+#include "monitor.h"
+#include "windowtable.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A system whose LIBPATH does not reach the sockets module: TCP/IP is not installed.
+void RemoveTcpip() {
+    std::filesystem::path config = os2::dos::SystemRoot() / "C" / "CONFIG.SYS";
+    ASSERT_TRUE(std::filesystem::exists(config));
+    std::ofstream out(config, std::ios::binary | std::ios::trunc);
+    out << "SWAPPATH=C:\\OS2\\SYSTEM 2048 4096\r\nLIBPATH=C:\\OS2\\DLL\r\n";
+}
+
+// Titles of the shown top-level windows, oldest first.
+std::vector<std::string> ShownTitles() {
+    std::vector<std::string> titles;
+    os2::display::HeadlessDriver* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
+    if (!driver)
+        return titles;
+    std::vector<os2::display::WindowId> ids = driver->StackingOrder();
+    std::sort(ids.begin(), ids.end());
+    for (os2::display::WindowId id : ids) {
+        os2::display::HeadlessDriver::WindowState state;
+        if (driver->QueryWindow(id, state) && state.visible)
+            titles.push_back(state.info.title);
+    }
+    return titles;
+}
+
+class Startup : public HeadlessDesktop {
+  protected:
+    void StopAll() {
+        for (ULONG i = 0; i < MonitorWindowCount; ++i)
+            MonitorWindowTable[i].stop(hab);
+        Pump();
+    }
+};
+
+TEST_F(Startup, FreshProfileOpensTheFiveChartsInTableOrder) {
+    EXPECT_EQ(LaunchEnabledWindows(hab), 6u);
+    Pump();
+    EXPECT_EQ(ShownTitles(),
+              (std::vector<std::string>{"Mem/Swap", "CPU/Swap", "IP Pkts", "IP Thru", "Tcp GvB"}));
+    EXPECT_TRUE(Shown("Tavrelon Start Failure").empty());
+    StopAll();
+    EXPECT_TRUE(ShownTitles().empty()) << "every stopped chart removes its frame";
+}
+
+TEST_F(Startup, WithoutTcpipTheNetworkChartsFailEachWithItsBox) {
+    RemoveTcpip();
+    PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", "IPThruWindow", "1");
+    EXPECT_EQ(LaunchEnabledWindows(hab), 3u); // the about entry and two charts
+    Pump();
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Mem/Swap", "CPU/Swap"}));
+    std::vector<os2::dlg::ShownDialog> failures = Shown("Tavrelon Start Failure");
+    ASSERT_EQ(failures.size(), 3u);
+    for (const os2::dlg::ShownDialog& box : failures)
+        EXPECT_EQ(box.text, "Failed To Start Monitor Window");
+    EXPECT_EQ(ReadWindowSwitch("IPPktsWindow"), 1);
+    EXPECT_EQ(ReadWindowSwitch("IPThruWindow"), 1);
+    EXPECT_EQ(ReadWindowSwitch("TcpGvBWindow"), 1);
+    StopAll();
+}
+
+TEST_F(Startup, SwitchedOffChartsStayClosed) {
+    PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", "CpuSwapWindow", "0");
+    PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", "IPPktsWindow", "0");
+    PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", "AboutWindow", "0");
+    EXPECT_EQ(LaunchEnabledWindows(hab), 3u);
+    Pump();
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Mem/Swap", "IP Thru", "Tcp GvB"}));
+    StopAll();
+}
+
+// The whole program on a thread of its own, as main runs it; a hang fails the test.
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tav-monitor-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        setenv("OS2_SYSTEM_ROOT", (root_ + "/system").c_str(), 1);
+        EnterDistributionFolder();
+        os2::pm::UseHeadlessDisplay(1024, 768);
+        os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {
+            std::lock_guard<std::mutex> hold(lock_);
+            shown_.push_back(shown);
+            if (shown.messageBox)
+                WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(MBID_OK),
+                           MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+            else
+                queue_ = WinQueryWindowULong(shown.hwnd, QWL_HMQ);
+        });
+    }
+    void TearDown() override {
+        os2::dlg::SetDialogObserver({});
+        std::filesystem::remove_all(root_);
+    }
+    static void Switch(PCSZ key, PCSZ value) {
+        PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", key, value);
+    }
+    // Starts the program; true when it has ended within the time.
+    bool RunsAndEndsWithin(int ms) {
+        program_ = std::async(std::launch::async, RunMonitor);
+        return program_.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+    }
+    void EndProgram() {
+        ASSERT_NE(queue_, 0u);
+        WinPostQueueMsg(HMQ(queue_), WM_QUIT, 0, 0);
+        if (program_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the message loop did not end on the quit message";
+            std::_Exit(1);
+        }
+    }
+    std::vector<os2::dlg::ShownDialog> Shown() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return shown_;
+    }
+
+    std::future<int> program_;
+
+  private:
+    std::string root_;
+    std::mutex lock_;
+    std::vector<os2::dlg::ShownDialog> shown_;
+    ULONG queue_ = 0;
+};
+
+TEST_F(Program, EndsAtOnceWhenEverySwitchIsOff) {
+    for (ULONG i = 0; i < MonitorWindowCount; ++i)
+        Switch(MonitorWindowTable[i].profileKey, "0");
+    ASSERT_TRUE(RunsAndEndsWithin(10000)) << "entered the message loop with nothing open";
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(Program, EndsAfterTheBoxesWhenNothingCouldStart) {
+    os2::dos::SystemRoot();
+    RemoveTcpip();
+    for (PCSZ key : {"AboutWindow", "MemorySwapWindow", "CpuSwapWindow"})
+        Switch(key, "0");
+    ASSERT_TRUE(RunsAndEndsWithin(20000));
+    size_t failures = 0;
+    for (const os2::dlg::ShownDialog& box : Shown())
+        failures += box.title == "Tavrelon Start Failure";
+    EXPECT_EQ(failures, 3u);
+}
+
+TEST_F(Program, KeepsRunningWithOnlyTheAboutWindow) {
+    for (PCSZ key :
+         {"MemorySwapWindow", "CpuSwapWindow", "IPPktsWindow", "IPThruWindow", "TcpGvBWindow"})
+        Switch(key, "0");
+    // The about window closes itself after two seconds; the loop stays open.
+    EXPECT_FALSE(RunsAndEndsWithin(3500));
+    size_t about = 0;
+    for (const os2::dlg::ShownDialog& shown : Shown())
+        about += !shown.messageBox && shown.id == 100;
+    EXPECT_EQ(about, 1u);
+    EndProgram();
+}
+
+} // namespace
