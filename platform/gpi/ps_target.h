@@ -14,12 +14,12 @@ namespace os2::gpi {
 
 struct PsTarget {
     display::Surface* store = nullptr;
-    int originX = 0, originY = 0;          // window's bottom-left in store coordinates
-    int width = 0, height = 0;             // window size
-    std::vector<display::Rect> clip;       // store coordinates; empty list clips everything
-    std::string font;                      // presentation-parameter font ("12.Tms Rmn"), "" = system
-    HWND window = 0;                       // for WinDrawText's window background, DT_ERASERECT
-    uint32_t windowBackground = 0xFFFFFF;  // RGB that CLR_BACKGROUND means in this window
+    int originX = 0, originY = 0;         // window's bottom-left in store coordinates
+    int width = 0, height = 0;            // window size
+    std::vector<display::Rect> clip;      // store coordinates; empty list clips everything
+    std::string font;                     // presentation-parameter font ("12.Tms Rmn"), "" = system
+    HWND window = 0;                      // for WinDrawText's window background, DT_ERASERECT
+    uint32_t windowBackground = 0xFFFFFF; // RGB that CLR_BACKGROUND means in this window
     // Called after drawing with the touched rectangles (store coordinates) so the window
     // manager can present them.
     void (*touched)(HWND window, const display::Rect& storeRect) = nullptr;
@@ -45,7 +45,7 @@ uint32_t ColourToRgb(LONG colour, uint32_t background);
 struct FontMetrics {
     int ascent = 0, descent = 0, height = 0, averageWidth = 0;
 };
-FontMetrics QueryFontMetrics(const std::string& font);  // "" = the system font
+FontMetrics QueryFontMetrics(const std::string& font); // "" = the system font
 int TextWidth(const std::string& font, const std::string& text);
 
-}  // namespace os2::gpi
+} // namespace os2::gpi

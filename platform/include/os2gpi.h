@@ -32,8 +32,9 @@
 #define CLR_DEFAULT (-10L) // same as CLR_NEUTRAL
 #define CLR_WHITE (-11L)
 #define CLR_BLACK (-12L)
-#define CLR_FALSE (-13L) // all bits 0
-#define CLR_TRUE (-14L)  // all bits 1
+#define CLR_FALSE (-13L)  // all bits 0
+#define CLR_TRUE (-14L)   // all bits 1
+#define CLR_ERROR (-100L) // what colour queries answer for a bad space
 
 // System colours: the user-configurable colours of windows, frames and controls.
 #define SYSCLR_WINDOW (-101L)

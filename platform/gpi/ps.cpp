@@ -1,0 +1,179 @@
+// Presentation spaces: the handle table and the clipped canvas every primitive draws through.
+#include "gpi/ps.h"
+
+#include "os2gpi.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace os2::gpi {
+
+namespace {
+
+struct SpaceTable {
+    std::mutex lock;
+    std::unordered_map<HPS, std::unique_ptr<PresentationSpace>> spaces;
+    HPS next = 0x10000; // handles are never reused, so a stale one stays invalid
+};
+
+SpaceTable& Spaces() {
+    static SpaceTable table;
+    return table;
+}
+
+} // namespace
+
+void ResetAttributes(PresentationSpace& ps) {
+    ps.colour = CLR_NEUTRAL;
+    ps.backColour = CLR_BACKGROUND;
+    ps.backMix = BM_LEAVEALONE;
+    ps.position = {0, 0};
+    ps.rgbMode = false;
+    ps.redefined.fill(false);
+}
+
+HPS CreatePS(const PsTarget& target) {
+    auto ps = std::make_unique<PresentationSpace>();
+    ps->target = target;
+    ResetAttributes(*ps);
+    SpaceTable& t = Spaces();
+    std::lock_guard guard(t.lock);
+    HPS hps = t.next++;
+    t.spaces[hps] = std::move(ps);
+    return hps;
+}
+
+void DestroyPS(HPS hps) {
+    std::unique_ptr<PresentationSpace> gone;
+    SpaceTable& t = Spaces();
+    std::lock_guard guard(t.lock);
+    auto it = t.spaces.find(hps);
+    if (it != t.spaces.end()) {
+        gone = std::move(it->second);
+        t.spaces.erase(it);
+    }
+}
+
+PresentationSpace* LookupPS(HPS hps) {
+    SpaceTable& t = Spaces();
+    std::lock_guard guard(t.lock);
+    auto it = t.spaces.find(hps);
+    return it == t.spaces.end() ? nullptr : it->second.get();
+}
+
+void SetPSClip(HPS hps, const std::vector<display::Rect>& clip) {
+    if (PresentationSpace* ps = LookupPS(hps))
+        ps->target.clip = clip;
+}
+
+const PsTarget* QueryPSTarget(HPS hps) {
+    PresentationSpace* ps = LookupPS(hps);
+    return ps ? &ps->target : nullptr;
+}
+
+Canvas::Canvas(PresentationSpace& ps, const RECTL* limit) : ps_(ps) {
+    const PsTarget& t = ps.target;
+    if (!t.store)
+        return;
+    // Never outside the window or the store, whatever the clip list says.
+    int wx0 = std::max(t.originX, 0), wy0 = std::max(t.originY, 0);
+    int wx1 = std::min(t.originX + t.width, t.store->width);
+    int wy1 = std::min(t.originY + t.height, t.store->height);
+    if (limit) {
+        wx0 = std::max(wx0, t.originX + limit->xLeft);
+        wy0 = std::max(wy0, t.originY + limit->yBottom);
+        wx1 = std::min(wx1, t.originX + limit->xRight);
+        wy1 = std::min(wy1, t.originY + limit->yTop);
+    }
+    for (const display::Rect& c : t.clip) {
+        int x0 = std::max(c.x, wx0), y0 = std::max(c.y, wy0);
+        int x1 = std::min(c.x + c.cx, wx1), y1 = std::min(c.y + c.cy, wy1);
+        if (x0 < x1 && y0 < y1)
+            clips_.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    touched_.resize(clips_.size());
+}
+
+Canvas::~Canvas() {
+    const PsTarget& t = ps_.target;
+    if (!t.touched)
+        return;
+    for (const Box& b : touched_)
+        if (b.used)
+            t.touched(t.window, {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+}
+
+void Canvas::Touch(size_t clip, int x0, int y0, int x1, int y1) {
+    Box& b = touched_[clip];
+    if (!b.used) {
+        b = {x0, y0, x1, y1, true};
+        return;
+    }
+    b.x0 = std::min(b.x0, x0);
+    b.y0 = std::min(b.y0, y0);
+    b.x1 = std::max(b.x1, x1);
+    b.y1 = std::max(b.y1, y1);
+}
+
+void Canvas::Fill(int x0, int y0, int x1, int y1, uint32_t rgb) {
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    x0 += ps_.target.originX;
+    x1 += ps_.target.originX;
+    y0 += ps_.target.originY;
+    y1 += ps_.target.originY;
+    display::Surface& s = *ps_.target.store;
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        const display::Rect& c = clips_[i];
+        int cx0 = std::max(x0, c.x), cy0 = std::max(y0, c.y);
+        int cx1 = std::min(x1, c.x + c.cx), cy1 = std::min(y1, c.y + c.cy);
+        if (cx0 >= cx1 || cy0 >= cy1)
+            continue;
+        for (int y = cy0; y < cy1; ++y)
+            std::fill(s.Row(y) + cx0, s.Row(y) + cx1, rgb);
+        Touch(i, cx0, cy0, cx1, cy1);
+    }
+}
+
+void Canvas::Plot(int x, int y, uint32_t rgb) {
+    Blend(x, y, rgb, 255);
+}
+
+void Canvas::Blend(int x, int y, uint32_t rgb, unsigned alpha) {
+    if (alpha == 0)
+        return;
+    x += ps_.target.originX;
+    y += ps_.target.originY;
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        const display::Rect& c = clips_[i];
+        if (x < c.x || x >= c.x + c.cx || y < c.y || y >= c.y + c.cy)
+            continue;
+        uint32_t& pel = ps_.target.store->Row(y)[x];
+        if (alpha >= 255) {
+            pel = rgb;
+        } else {
+            auto mix = [alpha](uint32_t over, uint32_t under) {
+                return (over * alpha + under * (255 - alpha) + 127) / 255;
+            };
+            pel = mix((rgb >> 16) & 0xFF, (pel >> 16) & 0xFF) << 16 |
+                  mix((rgb >> 8) & 0xFF, (pel >> 8) & 0xFF) << 8 | mix(rgb & 0xFF, pel & 0xFF);
+        }
+        Touch(i, x, y, x + 1, y + 1);
+        return; // clip rectangles do not overlap
+    }
+}
+
+bool Canvas::Read(int x, int y, uint32_t& rgb) const {
+    const PsTarget& t = ps_.target;
+    if (!t.store || x < 0 || y < 0 || x >= t.width || y >= t.height)
+        return false;
+    int sx = x + t.originX, sy = y + t.originY;
+    if (sx < 0 || sy < 0 || sx >= t.store->width || sy >= t.store->height)
+        return false;
+    rgb = t.store->At(sx, sy);
+    return true;
+}
+
+} // namespace os2::gpi

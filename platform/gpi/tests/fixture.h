@@ -1,0 +1,33 @@
+// A memory store with one window drawn through a presentation space, as the window manager sets
+// it up: the window's origin inside the store, its clip rectangles and the touched callback.
+#pragma once
+
+#include "gpi/ps_target.h"
+#include "os2gpi.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+constexpr uint32_t kPaper = 0xFFFFFF; // the window background in these tests
+
+class PsFixture {
+  public:
+    // A window of `width` x `height` at (originX, originY) in a store `margin` pels larger on
+    // every side, clipped to the window unless told otherwise.
+    PsFixture(int width, int height, int margin = 0);
+    ~PsFixture();
+
+    void Reclip(const std::vector<os2::display::Rect>& storeRects);
+    // Window coordinates; pels outside the window read as 0xFF000000.
+    uint32_t Pel(int x, int y) const;
+    // Window pels that are not the background colour.
+    std::set<std::pair<int, int>> Inked() const;
+    // Bounding box (inclusive-exclusive) of the inked pels; all zero when none.
+    RECTL InkBox() const;
+
+    os2::display::Surface store;
+    os2::gpi::PsTarget target;
+    HPS hps = 0;
+    static std::vector<os2::display::Rect> touched;
+};

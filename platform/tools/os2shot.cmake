@@ -1,0 +1,3 @@
+# os2shot FILE: the X root window of $DISPLAY as a PNG, for end-to-end tests.
+add_executable(os2shot ${CMAKE_CURRENT_LIST_DIR}/os2shot/os2shot.cpp)
+target_link_libraries(os2shot PRIVATE os2testing_pixels X11::X11)
