@@ -1,0 +1,62 @@
+// Default processing of window messages.
+#include "hooks.h"
+#include "wm.h"
+
+namespace os2::pm {
+
+namespace {
+HelpHook helpHook = nullptr;
+
+// Where a message that a window leaves alone travels on: its owner, else its parent.
+HWND PassOnTarget(Window* w) {
+    if (w->owner && IsValid(w->owner))
+        return w->owner;
+    if (w->parent != HWND_DESKTOP && w->parent != HWND_OBJECT && IsValid(w->parent))
+        return w->parent;
+    return 0;
+}
+} // namespace
+
+void SetHelpHook(HelpHook hook) {
+    helpHook = hook;
+}
+HelpHook CurrentHelpHook() {
+    return helpHook;
+}
+
+} // namespace os2::pm
+
+using namespace os2::pm;
+
+MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return nullptr;
+    switch (msg) {
+    case WM_CLOSE:
+        // Closing a window ends the program unless its procedure says otherwise.
+        WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
+        return nullptr;
+    case WM_PAINT: {
+        HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+        WinEndPaint(hps);
+        if (!hps)
+            WinValidateRect(hwnd, nullptr, FALSE);
+        return nullptr;
+    }
+    case WM_HELP: {
+        if (HelpHook hook = CurrentHelpHook())
+            return hook(hwnd, mp1, mp2);
+        HWND next = PassOnTarget(w);
+        return next ? WinSendMsg(next, msg, mp1, mp2) : nullptr;
+    }
+    case WM_CHAR: {
+        // Keys nobody handled go up, so that frames and dialogs see Tab, Enter, Esc and F1.
+        HWND next = PassOnTarget(w);
+        return next ? WinSendMsg(next, msg, mp1, mp2) : nullptr;
+    }
+    case WM_ERASEBACKGROUND:
+        return MRFROMSHORT(FALSE);
+    }
+    return nullptr;
+}

@@ -1,0 +1,460 @@
+// Update regions, presentation spaces for windows, scrolling and presenting.
+//
+// Every top-level window owns a backing store; its children draw into it, clipped to
+// themselves (and without their children where they clip them). Drawing marks the touched
+// rectangles dirty; the loop presents them, merged, before it blocks.
+#include "hooks.h"
+#include "wm.h"
+
+#include "gpi/ps_target.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace os2::pm {
+
+namespace {
+
+struct PsInfo {
+    HWND hwnd = 0;
+    bool ownedByPaint = false; // made by WinBeginPaint, released by WinEndPaint
+    bool programPs = false;    // the program's own space, re-clipped for a paint
+};
+std::map<HPS, PsInfo> spaces;
+
+RectList ChildRects(Window* w) {
+    RectList r;
+    for (HWND h : w->children)
+        if (Window* c = Win(h); c && (c->style & WS_VISIBLE))
+            r.Add(RECTL{c->x, c->y, c->x + c->cx, c->y + c->cy});
+    return r;
+}
+
+void Touched(HWND hwnd, const display::Rect& r) {
+    Window* w = Win(hwnd);
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    if (top)
+        MarkDirty(top, RECTL{r.x, r.y, r.x + r.cx, r.y + r.cy});
+}
+
+uint32_t WindowBackground(HWND hwnd) {
+    ULONG rgb = 0;
+    if (WinQueryPresParam(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, nullptr, sizeof rgb,
+                          &rgb, QPF_ID2COLORINDEX | QPF_NOINHERIT) == sizeof rgb)
+        return rgb;
+    return static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0));
+}
+
+gpi::PsTarget MakeTarget(Window* w, const RectList& clip) {
+    gpi::PsTarget t;
+    Window* top = TopLevelOf(w);
+    if (!top || !top->top)
+        return t;
+    t.store = &top->top->store;
+    POINTL o = StoreOrigin(w);
+    t.originX = o.x;
+    t.originY = o.y;
+    t.width = w->cx;
+    t.height = w->cy;
+    for (const RECTL& r : clip.Rects()) {
+        RECTL s =
+            RectIntersect(RectOffset(r, o.x, o.y), RECTL{0, 0, t.store->width, t.store->height});
+        if (!RectEmpty(s))
+            t.clip.push_back(
+                display::Rect{s.xLeft, s.yBottom, s.xRight - s.xLeft, s.yTop - s.yBottom});
+    }
+    char font[128] = {0};
+    if (WinQueryPresParam(w->hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof font - 1, font, 0))
+        t.font = font;
+    t.window = w->hwnd;
+    t.windowBackground = WindowBackground(w->hwnd);
+    t.touched = &Touched;
+    return t;
+}
+
+RectList UpdateOf(Window* w, const RECTL* prcl) {
+    RectList area(prcl ? RectIntersect(*prcl, WindowRect(w)) : WindowRect(w));
+    return area;
+}
+
+void ValidateTree(Window* w, const RectList& area, bool children) {
+    w->update.Subtract(area);
+    if (!children)
+        return;
+    for (HWND h : w->children)
+        if (Window* c = Win(h)) {
+            RectList a = area;
+            a.Offset(-c->x, -c->y);
+            a.Intersect(WindowRect(c));
+            ValidateTree(c, a, true);
+        }
+}
+
+int Depth(Window* w) {
+    int d = 0;
+    while (w && !IsTopLevel(w)) {
+        w = Win(w->parent);
+        ++d;
+    }
+    return d;
+}
+
+} // namespace
+
+void InvalidateWindow(Window* w, const RectList& area, bool children) {
+    if (!Visible(w))
+        return;
+    RectList a = area;
+    a.Intersect(WindowRect(w));
+    if (a.Empty())
+        return;
+    w->update.Add(a);
+    // A parent that does not clip its children paints over them, so they must paint again.
+    if (!children && (w->style & WS_CLIPCHILDREN))
+        return;
+    for (HWND h : w->children)
+        if (Window* c = Win(h); c && (c->style & WS_VISIBLE)) {
+            RectList ca = a;
+            ca.Offset(-c->x, -c->y);
+            InvalidateWindow(c, ca, true);
+        }
+}
+
+RectList VisibleRegion(Window* w) {
+    RectList vis(WindowRect(w));
+    if (w->style & WS_CLIPCHILDREN)
+        vis.Subtract(ChildRects(w));
+    // Walk up: each ancestor clips, and windows with WS_CLIPSIBLINGS lose the siblings above.
+    POINTL off{0, 0};
+    Window* c = w;
+    while (c && !IsTopLevel(c) && c->parent != HWND_OBJECT) {
+        Window* p = Win(c->parent);
+        if (!p)
+            break;
+        off.x += c->x;
+        off.y += c->y;
+        RectList clip(RECTL{-off.x, -off.y, p->cx - off.x, p->cy - off.y});
+        vis.Intersect(clip);
+        if (c->style & WS_CLIPSIBLINGS) {
+            for (HWND s : p->children) {
+                if (s == c->hwnd)
+                    break;
+                if (Window* sw = Win(s); sw && (sw->style & WS_VISIBLE))
+                    vis.Subtract(RECTL{sw->x - off.x, sw->y - off.y, sw->x + sw->cx - off.x,
+                                       sw->y + sw->cy - off.y});
+            }
+        }
+        c = p;
+    }
+    return vis;
+}
+
+void MarkDirty(Window* top, const RECTL& storeRect) {
+    if (!top->top)
+        return;
+    RECTL r = RectIntersect(storeRect, RECTL{0, 0, top->top->store.width, top->top->store.height});
+    if (RectEmpty(r))
+        return;
+    // Few large rectangles present faster than many small ones.
+    if (top->top->dirty.Rects().size() >= 16) {
+        RectList merged(top->top->dirty.Bounds());
+        top->top->dirty = merged;
+    }
+    top->top->dirty.Add(r);
+}
+
+void PresentAll() {
+    if (!G().driver)
+        return;
+    std::vector<HWND> tops;
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        tops = G().topLevels;
+    }
+    for (HWND h : tops) {
+        Window* w = Win(h);
+        if (!w || !w->top || w->top->dirty.Empty())
+            continue;
+        if (!(w->style & WS_VISIBLE) || !w->top->driverId ||
+            w->queue->thread != std::this_thread::get_id()) {
+            if (!(w->style & WS_VISIBLE))
+                w->top->dirty.Clear();
+            continue;
+        }
+        std::vector<display::Rect> rects;
+        for (const RECTL& r : w->top->dirty.Rects())
+            rects.push_back(
+                display::Rect{r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom});
+        w->top->dirty.Clear();
+        G().driver->Present(w->top->driverId, w->top->store, rects);
+    }
+}
+
+void PresentWhole(Window* top) {
+    if (!top->top)
+        return;
+    MarkDirty(top, RECTL{0, 0, top->top->store.width, top->top->store.height});
+}
+
+void ResizeStore(Window* w) {
+    display::Surface fresh;
+    fresh.Resize(w->cx, w->cy, 0xFFFFFF);
+    const display::Surface& old = w->top->store;
+    int cw = std::min(fresh.width, old.width), ch = std::min(fresh.height, old.height);
+    for (int y = 0; y < ch; ++y)
+        std::memcpy(fresh.Row(y), old.Row(y), sizeof(uint32_t) * cw);
+    w->top->store = std::move(fresh);
+    w->top->dirty.Clear();
+    WinInvalidateRect(w->hwnd, nullptr, TRUE);
+}
+
+bool FindPaint(Queue& q, HWND& hwnd) {
+    std::vector<Window*> candidates;
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        for (auto& [h, w] : G().windows)
+            if (w->queue.get() == &q && !w->update.Empty() && w->inPaint == 0)
+                candidates.push_back(w.get());
+    }
+    Window* best = nullptr;
+    int bestDepth = 0;
+    for (Window* w : candidates) {
+        if (!Visible(w)) {
+            w->update.Clear();
+            continue;
+        }
+        int d = Depth(w);
+        if (!best || d < bestDepth || (d == bestDepth && w->hwnd < best->hwnd)) {
+            best = w;
+            bestDepth = d;
+        }
+    }
+    if (best)
+        hwnd = best->hwnd;
+    return best != nullptr;
+}
+
+void DropHandlePaints(Window* w) {
+    w->update.Clear();
+}
+
+} // namespace os2::pm
+
+using namespace os2::pm;
+namespace gpi = os2::gpi;
+namespace display = os2::display;
+
+BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+    if (hwnd == HWND_DESKTOP) {
+        std::vector<HWND> tops;
+        {
+            std::lock_guard<std::mutex> guard(G().lock);
+            tops = G().topLevels;
+        }
+        for (HWND t : tops)
+            if (Window* w = Win(t))
+                InvalidateWindow(w, RectList(WindowRect(w)), true);
+        return TRUE;
+    }
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    InvalidateWindow(w, UpdateOf(w, prcl), fIncludeChildren != FALSE);
+    return TRUE;
+}
+
+BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    if (!hrgn)
+        return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
+    RectList area;
+    for (const RECTL& r : gpi::RegionRects(hrgn))
+        area.Add(r);
+    InvalidateWindow(w, area, fIncludeChildren != FALSE);
+    return TRUE;
+}
+
+BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    ValidateTree(w, UpdateOf(w, prcl), fIncludeChildren != FALSE);
+    return TRUE;
+}
+
+BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    if (!hrgn)
+        return WinValidateRect(hwnd, nullptr, fIncludeChildren);
+    RectList area;
+    for (const RECTL& r : gpi::RegionRects(hrgn))
+        area.Add(r);
+    ValidateTree(w, area, fIncludeChildren != FALSE);
+    return TRUE;
+}
+
+BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    if (prcl)
+        *prcl = w->update.Bounds();
+    return w->update.Empty() ? FALSE : TRUE;
+}
+
+BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    if (!w->update.Empty())
+        CallProc(w, WM_PAINT, MPVOID, MPVOID);
+    if (!(w = Win(hwnd)))
+        return TRUE;
+    std::vector<HWND> kids = w->children;
+    for (HWND k : kids)
+        WinUpdateWindow(k);
+    return TRUE;
+}
+
+HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return 0;
+    RectList update = w->update;
+    update.Intersect(WindowRect(w));
+    w->update.Clear();
+    if (prclPaint)
+        *prclPaint = update.Bounds();
+    RectList clip = VisibleRegion(w);
+    clip.Intersect(update);
+    gpi::PsTarget target = MakeTarget(w, clip);
+    if (hps && spaces.count(hps)) {
+        std::vector<display::Rect> c = target.clip;
+        gpi::SetPSClip(hps, c);
+        spaces[hps].programPs = true;
+        return hps;
+    }
+    if (!target.store)
+        return 0;
+    HPS made = gpi::CreatePS(target);
+    if (made)
+        spaces[made] = PsInfo{hwnd, true, false};
+    return made;
+}
+
+BOOL APIENTRY WinEndPaint(HPS hps) {
+    auto it = spaces.find(hps);
+    if (it == spaces.end())
+        return FALSE;
+    if (it->second.ownedByPaint) {
+        gpi::DestroyPS(hps);
+        spaces.erase(it);
+        return TRUE;
+    }
+    it->second.programPs = false;
+    if (Window* w = Win(it->second.hwnd))
+        gpi::SetPSClip(hps, MakeTarget(w, VisibleRegion(w)).clip);
+    return TRUE;
+}
+
+HPS APIENTRY WinGetPS(HWND hwnd) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return 0;
+    gpi::PsTarget target = MakeTarget(w, VisibleRegion(w));
+    if (!target.store)
+        return 0;
+    HPS made = gpi::CreatePS(target);
+    if (made)
+        spaces[made] = PsInfo{hwnd, false, false};
+    return made;
+}
+
+BOOL APIENTRY WinReleasePS(HPS hps) {
+    auto it = spaces.find(hps);
+    if (it == spaces.end())
+        return FALSE;
+    gpi::DestroyPS(hps);
+    spaces.erase(it);
+    return TRUE;
+}
+
+LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll,
+                              const RECTL* prclClip, HRGN hrgnUpdate, PRECTL prclUpdate, ULONG fs) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return RGN_ERROR;
+    RECTL whole = WindowRect(w);
+    RECTL scroll = prclScroll ? RectIntersect(*prclScroll, whole) : whole;
+    RECTL clip = prclClip ? RectIntersect(*prclClip, whole) : whole;
+
+    // Pixels worth moving: visible and not waiting for a paint.
+    RectList visible = VisibleRegion(w);
+    RectList validSource(scroll);
+    validSource.Intersect(visible);
+    validSource.Subtract(w->update);
+
+    RectList moved = validSource;
+    moved.Offset(dx, dy);
+    moved.Intersect(clip);
+    moved.Intersect(visible);
+
+    RectList affected(scroll);
+    affected.Add(RectOffset(scroll, dx, dy));
+    affected.Intersect(clip);
+    RectList uncovered = affected;
+    uncovered.Subtract(moved);
+
+    Window* top = TopLevelOf(w);
+    if (top && top->top && (dx != 0 || dy != 0) && !moved.Empty()) {
+        // Read every source first: destinations of one rectangle may be sources of another.
+        display::Surface& store = top->top->store;
+        POINTL o = StoreOrigin(w);
+        std::vector<std::vector<uint32_t>> saved;
+        for (const RECTL& d : moved.Rects()) {
+            std::vector<uint32_t> px;
+            int width = d.xRight - d.xLeft;
+            px.reserve(static_cast<size_t>(width) * (d.yTop - d.yBottom));
+            for (int y = d.yBottom; y < d.yTop; ++y) {
+                const uint32_t* src = store.Row(y - dy + o.y) + d.xLeft - dx + o.x;
+                px.insert(px.end(), src, src + width);
+            }
+            saved.push_back(std::move(px));
+        }
+        for (size_t i = 0; i < saved.size(); ++i) {
+            const RECTL& d = moved.Rects()[i];
+            int width = d.xRight - d.xLeft;
+            const uint32_t* src = saved[i].data();
+            for (int y = d.yBottom; y < d.yTop; ++y, src += width)
+                std::memcpy(store.Row(y + o.y) + d.xLeft + o.x, src, sizeof(uint32_t) * width);
+            MarkDirty(top, RectOffset(d, o.x, o.y));
+        }
+    }
+
+    // Pending invalid parts of the scrolled area move with the pixels.
+    RectList pending = w->update;
+    pending.Intersect(scroll);
+    if (!pending.Empty()) {
+        w->update.Subtract(pending);
+        pending.Offset(dx, dy);
+        pending.Intersect(clip);
+        w->update.Add(pending);
+    }
+    if (fs & SW_SCROLLCHILDREN) {
+        for (HWND h : w->children)
+            if (Window* c = Win(h);
+                c && !RectEmpty(RectIntersect(scroll, {c->x, c->y, c->x + c->cx, c->y + c->cy})))
+                WinSetWindowPos(h, 0, c->x + dx, c->y + dy, 0, 0, SWP_MOVE);
+    }
+    if (hrgnUpdate)
+        gpi::SetRegionRects(hrgnUpdate, uncovered.Rects());
+    if (prclUpdate)
+        *prclUpdate = uncovered.Bounds();
+    if (fs & SW_INVALIDATERGN)
+        InvalidateWindow(w, uncovered, false);
+    return uncovered.Complexity();
+}

@@ -1,0 +1,356 @@
+// Position, size, showing and z-order of windows; enabling; mapping points; focus, activation
+// and pointer capture.
+#include "hooks.h"
+#include "wm.h"
+
+#include <algorithm>
+
+namespace os2::pm {
+
+namespace {
+
+void InvalidateInParent(Window* w, const RECTL& rectInParent) {
+    if (IsTopLevel(w) || w->parent == HWND_OBJECT)
+        return;
+    if (Window* p = Win(w->parent))
+        InvalidateWindow(p, RectList(rectInParent), true);
+}
+
+void Raise(Window* w, HWND behind) {
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        std::vector<HWND>* list = nullptr;
+        if (IsTopLevel(w))
+            list = &G().topLevels;
+        else if (auto it = G().windows.find(w->parent); it != G().windows.end())
+            list = &it->second->children;
+        if (!list)
+            return;
+        list->erase(std::remove(list->begin(), list->end(), w->hwnd), list->end());
+        auto it = std::find(list->begin(), list->end(), behind);
+        if (behind == HWND_BOTTOM)
+            list->push_back(w->hwnd);
+        else if (behind == HWND_TOP || it == list->end())
+            list->insert(list->begin(), w->hwnd);
+        else
+            list->insert(it + 1, w->hwnd);
+    }
+    if (IsTopLevel(w)) {
+        if (behind == HWND_TOP && w->top && w->top->driverId && G().driver)
+            G().driver->Raise(w->top->driverId);
+    } else if (Visible(w)) {
+        WinInvalidateRect(w->hwnd, nullptr, TRUE);
+    }
+}
+
+} // namespace
+
+void NotifyMoved(Window* w) {
+    HWND hwnd = w->hwnd;
+    if (w->cls->style & CS_MOVENOTIFY)
+        CallProc(w, WM_MOVE, MPVOID, MPVOID);
+    w = Win(hwnd);
+    if (!w)
+        return;
+    std::vector<HWND> kids = w->children;
+    for (HWND k : kids)
+        if (Window* c = Win(k))
+            NotifyMoved(c);
+}
+
+void ActivateTopLevel(Window* top) {
+    HWND old = G().active;
+    if (top && old == top->hwnd)
+        return;
+    G().active = top ? top->hwnd : 0;
+    if (Window* o = Win(old))
+        CallProc(o, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old));
+    if (!top)
+        return;
+    HWND hwnd = top->hwnd;
+    Raise(top, HWND_TOP);
+    if (Window* t = Win(hwnd))
+        CallProc(t, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd));
+    // The focus moves into the newly active window unless it is there already.
+    Window* f = Win(G().focus);
+    if (Win(hwnd) && (!f || TopLevelOf(f) != Win(hwnd)))
+        WinSetFocus(HWND_DESKTOP, hwnd);
+}
+
+void ForgetWindow(HWND hwnd) {
+    if (G().capture == hwnd)
+        G().capture = 0;
+    if (G().lastDownWindow == hwnd)
+        G().lastDownWindow = 0;
+    if (G().focus == hwnd) {
+        Window* w = Win(hwnd);
+        HWND parent = w && !IsTopLevel(w) && w->parent != HWND_OBJECT ? w->parent : 0;
+        G().focus = IsValid(parent) ? parent : 0;
+    }
+    if (G().active == hwnd) {
+        G().active = 0;
+        std::vector<HWND> tops;
+        {
+            std::lock_guard<std::mutex> guard(G().lock);
+            tops = G().topLevels;
+        }
+        for (HWND t : tops) {
+            Window* c = Win(t);
+            if (t != hwnd && c && (c->style & WS_VISIBLE) && c->cls->name == WC_FRAME &&
+                !(c->style & WS_DISABLED)) {
+                G().active = t;
+                if (Window* fw = Win(G().focus); !fw || TopLevelOf(fw) == Win(hwnd))
+                    G().focus = 0;
+                CallProc(c, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(t));
+                break;
+            }
+        }
+    }
+}
+
+} // namespace os2::pm
+
+using namespace os2::pm;
+namespace display = os2::display;
+
+BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
+    if (!prcl)
+        return FALSE;
+    if (hwnd == HWND_DESKTOP) {
+        *prcl = RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+                      WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+        return TRUE;
+    }
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    *prcl = WindowRect(w);
+    return TRUE;
+}
+
+BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {
+    Window* w = Win(hwnd);
+    if (!w || !pswp)
+        return FALSE;
+    *pswp = SWP{};
+    pswp->fl = (w->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE;
+    pswp->x = w->x;
+    pswp->y = w->y;
+    pswp->cx = w->cx;
+    pswp->cy = w->cy;
+    pswp->hwnd = hwnd;
+    pswp->hwndInsertBehind = WinQueryWindow(hwnd, QW_PREV);
+    if (!pswp->hwndInsertBehind)
+        pswp->hwndInsertBehind = HWND_TOP;
+    return TRUE;
+}
+
+BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                              ULONG fl) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    RECTL before{w->x, w->y, w->x + w->cx, w->y + w->cy};
+    bool visible = Visible(w);
+    bool moved = false, sized = false;
+    LONG oldCx = w->cx, oldCy = w->cy;
+    if ((fl & SWP_MOVE) && (x != w->x || y != w->y)) {
+        w->x = x;
+        w->y = y;
+        moved = true;
+    }
+    if (fl & SWP_SIZE) {
+        cx = std::max<LONG>(cx, 0);
+        cy = std::max<LONG>(cy, 0);
+        if (cx != w->cx || cy != w->cy) {
+            w->cx = cx;
+            w->cy = cy;
+            sized = true;
+        }
+    }
+    if ((moved || sized) && w->top) {
+        if (sized)
+            ResizeStore(w);
+        if (w->top->driverId && G().driver)
+            G().driver->SetGeometry(w->top->driverId, display::Rect{w->x, w->y, w->cx, w->cy});
+    }
+    if ((moved || sized) && visible && !w->top) {
+        InvalidateInParent(w, before);
+        WinInvalidateRect(hwnd, nullptr, TRUE);
+    }
+    if (sized) {
+        if (!w->top && (w->cls->style & CS_SIZEREDRAW))
+            WinInvalidateRect(hwnd, nullptr, TRUE);
+        CallProc(w, WM_SIZE, MPFROM2SHORT(oldCx, oldCy), MPFROM2SHORT(w->cx, w->cy));
+    }
+    if (moved && (w = Win(hwnd)))
+        NotifyMoved(w);
+    if (!(w = Win(hwnd)))
+        return FALSE;
+    if (fl & SWP_ZORDER)
+        Raise(w, hwndInsertBehind);
+    if (fl & SWP_SHOW)
+        WinShowWindow(hwnd, TRUE);
+    if (fl & SWP_HIDE)
+        WinShowWindow(hwnd, FALSE);
+    if ((fl & SWP_ACTIVATE) && (w = Win(hwnd)) && IsTopLevel(w))
+        ActivateTopLevel(w);
+    return TRUE;
+}
+
+BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    bool shown = (w->style & WS_VISIBLE) != 0;
+    if (shown == (fShow != FALSE))
+        return TRUE;
+    if (fShow) {
+        w->style |= WS_VISIBLE;
+        if (w->top && w->top->driverId && G().driver)
+            G().driver->SetVisible(w->top->driverId, true);
+        if (Visible(w))
+            WinInvalidateRect(hwnd, nullptr, TRUE);
+    } else {
+        if (!w->top && Visible(w))
+            InvalidateInParent(w, RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy});
+        w->style &= ~WS_VISIBLE;
+        if (w->top && w->top->driverId && G().driver)
+            G().driver->SetVisible(w->top->driverId, false);
+    }
+    CallProc(w, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), MPVOID);
+    if (!fShow && (w = Win(hwnd)) && IsTopLevel(w) && G().active == hwnd)
+        ForgetWindow(hwnd);
+    return TRUE;
+}
+
+BOOL APIENTRY WinIsWindowVisible(HWND hwnd) {
+    Window* w = Win(hwnd);
+    return w && Visible(w) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    bool enabled = !(w->style & WS_DISABLED);
+    if (enabled == (fEnable != FALSE))
+        return TRUE;
+    if (fEnable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
+    CallProc(w, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), MPVOID);
+    if (!fEnable && G().capture == hwnd)
+        G().capture = 0;
+    return TRUE;
+}
+
+BOOL APIENTRY WinIsWindowEnabled(HWND hwnd) {
+    Window* w = Win(hwnd);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL pptl, LONG cwpt) {
+    POINTL from{0, 0}, to{0, 0};
+    if (hwndFrom != HWND_DESKTOP) {
+        Window* w = Win(hwndFrom);
+        if (!w)
+            return FALSE;
+        from = DesktopOrigin(w);
+    }
+    if (hwndTo != HWND_DESKTOP) {
+        Window* w = Win(hwndTo);
+        if (!w)
+            return FALSE;
+        to = DesktopOrigin(w);
+    }
+    for (LONG i = 0; i < cwpt; ++i) {
+        pptl[i].x += from.x - to.x;
+        pptl[i].y += from.y - to.y;
+    }
+    return TRUE;
+}
+
+HWND APIENTRY WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
+    if (!pptl)
+        return 0;
+    POINTL p = *pptl;
+    std::vector<HWND> list;
+    HWND found = 0;
+    if (hwnd == HWND_DESKTOP) {
+        std::lock_guard<std::mutex> guard(G().lock);
+        list = G().topLevels;
+    } else {
+        Window* w = Win(hwnd);
+        if (!w || p.x < 0 || p.y < 0 || p.x >= w->cx || p.y >= w->cy)
+            return 0;
+        list = w->children;
+        found = hwnd;
+    }
+    for (HWND h : list) {
+        Window* c = Win(h);
+        if (!c || !(c->style & WS_VISIBLE))
+            continue;
+        if (p.x >= c->x && p.y >= c->y && p.x < c->x + c->cx && p.y < c->y + c->cy) {
+            if (!fChildren)
+                return h;
+            POINTL inner{p.x - c->x, p.y - c->y};
+            return WinWindowFromPoint(h, &inner, TRUE);
+        }
+    }
+    return found;
+}
+
+BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
+    HWND old = G().focus;
+    if (hwndNewFocus == old)
+        return TRUE;
+    Window* n = Win(hwndNewFocus);
+    if (hwndNewFocus && !n)
+        return FALSE;
+    G().focus = hwndNewFocus;
+    if (Window* o = Win(old))
+        CallProc(o, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
+    if (!(n = Win(hwndNewFocus)) || G().focus != hwndNewFocus)
+        return TRUE;
+    if (Window* top = TopLevelOf(n); top && G().active != top->hwnd && top->cls->name != WC_MENU) {
+        HWND prev = G().active;
+        G().active = top->hwnd;
+        if (Window* p = Win(prev))
+            CallProc(p, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(prev));
+        if (top->top && top->top->driverId && G().driver)
+            G().driver->Raise(top->top->driverId);
+        CallProc(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(top->hwnd));
+    }
+    if (Window* nw = Win(hwndNewFocus); nw && G().focus == hwndNewFocus)
+        CallProc(nw, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
+    return TRUE;
+}
+
+HWND APIENTRY WinQueryFocus(HWND) {
+    return IsValid(G().focus) ? G().focus : 0;
+}
+
+BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    ActivateTopLevel(TopLevelOf(w));
+    return TRUE;
+}
+
+HWND APIENTRY WinQueryActiveWindow(HWND) {
+    return IsValid(G().active) ? G().active : 0;
+}
+
+BOOL APIENTRY WinSetCapture(HWND, HWND hwnd) {
+    if (hwnd && !IsValid(hwnd))
+        return FALSE;
+    G().capture = hwnd;
+    return TRUE;
+}
+
+HWND APIENTRY WinQueryCapture(HWND) {
+    return IsValid(G().capture) ? G().capture : 0;
+}

@@ -1,0 +1,174 @@
+// The window manager's own records: windows, classes, message queues, timers and the display.
+// Start reading here, then queue.cpp (the message loop), window.cpp (creation and lifetime),
+// paint.cpp (update regions, presentation spaces, scrolling), input.cpp (mouse and keyboard)
+// and frame.cpp (standard frames).
+//
+// One lock guards the window table and every queue. It is never held while a window procedure
+// runs: procedures call back into the API freely. Window records are changed only by the
+// thread that owns the window; other threads only look up a window's queue to post to it.
+#pragma once
+
+#include "display/driver.h"
+#include "os2.h"
+#include "region.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace os2::pm {
+
+using Clock = std::chrono::steady_clock;
+
+struct ClassInfo {
+    std::string name;
+    PFNWP proc = nullptr;
+    ULONG style = 0;
+    ULONG cbWords = 0;
+};
+
+struct Timer {
+    HWND hwnd = 0;
+    ULONG id = 0;
+    ULONG interval = 0;
+    Clock::time_point due;
+};
+
+struct SentMessage {
+    HWND hwnd = 0;
+    ULONG msg = 0;
+    MPARAM mp1 = nullptr, mp2 = nullptr;
+    MRESULT result = nullptr;
+    bool done = false;
+};
+
+struct Queue {
+    HMQ hmq = 0;
+    HAB hab = 0;
+    std::thread::id thread;
+    std::deque<QMSG> posted;
+    std::deque<SentMessage*> sent; // sends from other threads, waiting for this thread
+    std::condition_variable wakeup;
+    bool sleepingInDriver = false;
+    std::vector<Timer> timers;
+    size_t capacity = 1u << 20;
+};
+
+// What only a top-level window has: its backing store and its host window.
+struct TopLevel {
+    display::Surface store;
+    display::WindowId driverId = 0;
+    RectList dirty; // store coordinates, waiting to be presented
+};
+
+struct Window {
+    HWND hwnd = 0;
+    std::shared_ptr<ClassInfo> cls;
+    PFNWP proc = nullptr;
+    ULONG style = 0;
+    USHORT id = 0;
+    HWND parent = 0; // HWND_DESKTOP or HWND_OBJECT for top-level and object windows
+    HWND owner = 0;
+    std::vector<HWND> children;        // topmost first
+    LONG x = 0, y = 0, cx = 0, cy = 0; // relative to the parent's bottom-left
+    std::string text;
+    std::vector<uintptr_t> words; // one slot per 4 bytes of window words; a slot holds a pointer
+    std::shared_ptr<Queue> queue;
+    RectList update; // window coordinates
+    std::map<ULONG, std::vector<BYTE>> presParams;
+    std::unique_ptr<TopLevel> top;
+    ULONG frameFlags = 0; // FCF_* of a frame
+    HWND lastFocus = 0;   // a frame's child that had the focus last
+    int inPaint = 0;
+};
+
+struct State {
+    std::mutex lock;
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+    std::map<std::string, std::shared_ptr<ClassInfo>> classes;
+    std::map<std::thread::id, std::shared_ptr<Queue>> queues;
+    std::vector<HWND> topLevels; // desktop children, topmost first
+    HWND nextHandle = 0x10000;
+    ULONG nextQueue = 0x100;
+    ULONG nextTimerId = 0x8000;
+
+    std::unique_ptr<display::Driver> driver;
+    std::thread::id displayThread;
+    int initCount = 0;
+    bool connectionLost = false;
+    bool failTimers = false;
+    ULONG lastError = 0;
+
+    HWND focus = 0;
+    HWND active = 0;
+    HWND capture = 0;
+
+    // Double-click tracking.
+    int lastButton = 0;
+    uint32_t lastDownTime = 0;
+    int lastDownX = 0, lastDownY = 0;
+    HWND lastDownWindow = 0;
+};
+
+State& G();
+
+// Lookups. Window() answers null for an invalid handle; call it on the owner thread.
+Window* Win(HWND hwnd);
+bool IsValid(HWND hwnd);
+std::shared_ptr<Queue> ThreadQueue(); // the calling thread's queue, or null
+void SetError(ULONG code);
+MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Geometry.
+bool IsTopLevel(const Window* w);
+Window* TopLevelOf(Window* w);
+// The window's bottom-left in its top-level's store, and on the desktop.
+POINTL StoreOrigin(const Window* w);
+POINTL DesktopOrigin(const Window* w);
+RECTL WindowRect(const Window* w); // (0, 0, cx, cy)
+bool Visible(const Window* w);     // shown with all its ancestors
+
+// Painting (paint.cpp).
+void InvalidateWindow(Window* w, const RectList& area, bool children);
+RectList VisibleRegion(Window* w); // window coordinates
+void MarkDirty(Window* top, const RECTL& storeRect);
+void PresentAll();
+void PresentWhole(Window* top);
+void ResizeStore(Window* w);
+bool FindPaint(Queue& q, HWND& hwnd);
+void DropHandlePaints(Window* w);
+
+// Posting (queue.cpp). PostInput stamps the pointer's desktop position, which the
+// procedure reads back with DispatchedPointer() while the message is dispatched.
+bool PostTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool PostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, POINTL desktop);
+POINTL DispatchedPointer();
+
+// Input (input.cpp).
+void HandleDriverEvent(const display::Event& ev);
+bool PollDriver(int timeoutMs); // reads and handles one host event; false when none came
+
+// Frames, title bars, menus (frame.cpp, titlebar.cpp, menu.cpp).
+void RegisterPredefinedClasses();
+MRESULT EXPENTRY FrameWndProc(HWND, ULONG, MPARAM, MPARAM);
+void NotifyMoved(Window* w); // WM_MOVE to CS_MOVENOTIFY windows of the subtree
+void OpenSystemMenu(HWND frame);
+
+// Focus and activation (position.cpp).
+void ActivateTopLevel(Window* top);
+void ForgetWindow(HWND hwnd); // focus, activation and capture leave a dying window
+
+// Help requests (defproc.cpp).
+using HelpHook = MRESULT (*)(HWND hwnd, MPARAM mp1, MPARAM mp2);
+HelpHook CurrentHelpHook();
+
+uint32_t NowMs();
+
+} // namespace os2::pm
