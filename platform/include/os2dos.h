@@ -188,7 +188,7 @@ typedef struct _FILEFINDBUF3 {
     ULONGLONG cbFileAlloc;
     ULONG attrFile;
     UCHAR cchName;
-    CHAR achName[CCHMAXPATHCOMP];
+    char achName[CCHMAXPATHCOMP]; // plain char, for the string routines
 } FILEFINDBUF3, *PFILEFINDBUF3;
 
 // Search handles: HDIR_SYSTEM is the process's standard handle, reused by every search that

@@ -1,0 +1,77 @@
+// CONFIG.SYS as the system reads it, also when it is odd: long lines, no final line break,
+// NUL bytes, no SWAPPATH.
+#include <fstream>
+
+#include "system_fixture.h"
+
+namespace fs = std::filesystem;
+using os2::dos::ConfigPathList;
+using os2::dos::SwapFileName;
+
+namespace {
+
+template <size_t N> std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+class DosConfigSys : public os2::testing::SystemTest {
+  protected:
+    void Write(const std::string& text) {
+        std::ofstream(os2::dos::SystemRoot() / "C" / "CONFIG.SYS",
+                      std::ios::binary | std::ios::trunc)
+            << text;
+    }
+};
+
+TEST_F(DosConfigSys, DefaultOneNamesTheSystemsFolders) {
+    EXPECT_EQ(SwapFileName(), "C:\\OS2\\SYSTEM\\swapper.dat");
+    auto libpath = ConfigPathList("LIBPATH");
+    ASSERT_FALSE(libpath.empty());
+    EXPECT_EQ(libpath.back(), os2::dos::ToOs2Name(os2::dos::LayerLibFolder()));
+    EXPECT_EQ(ConfigPathList("HELP"), std::vector<std::string>{"C:\\OS2\\HELP"});
+    EXPECT_EQ(ConfigPathList("bookshelf"), std::vector<std::string>{"C:\\OS2\\BOOK"});
+    EXPECT_EQ(ConfigPathList("PATH"), (std::vector<std::string>{"C:\\OS2", "C:\\OS2\\SYSTEM"}));
+}
+
+TEST_F(DosConfigSys, OddFilesAreReadWithoutHarm) {
+    std::string longLine(1 << 20, 'x');
+    struct Case {
+        std::string text;
+        std::string swap;
+        std::vector<std::string> help;
+    } cases[] = {
+        {"REM " + longLine + "\r\nSWAPPATH=D:\\ 2048\r\nSET HELP=A;;B",
+         "D:\\swapper.dat",
+         {"A", "B"}},
+        {"SWAPPATH=C:\\" + longLine + "\nSET HELP=" + longLine,
+         "C:\\" + longLine + "\\swapper.dat",
+         {longLine}},
+        {Bytes("SET HELP=X\0Y\r\nSWAPPATH=E:\\S\0\r\n"),
+         Bytes("E:\\S\0\\swapper.dat"),
+         {Bytes("X\0Y")}},
+        {"SET PATH=C:\\OS2\r\n", "", {}},
+        {"", "", {}},
+        {" SWAPPATH=C:\\X\r\nREM SWAPPATH=C:\\Y\r\n", "", {}},
+        {"SWAPPATH C:\\X\r\nSWAPPATH=C:\\Y\r\n", "", {}},
+        {"swappath = C:\\ 2048\r\n", "C:\\swapper.dat", {}},
+    };
+    for (const auto& c : cases) {
+        Write(c.text);
+        EXPECT_EQ(SwapFileName(), c.swap) << c.text.substr(0, 40);
+        EXPECT_EQ(ConfigPathList("HELP"), c.help) << c.text.substr(0, 40);
+    }
+}
+
+TEST_F(DosConfigSys, StatementsInFileOrder) {
+    Write("CALL=C:\\os2\\cmd.exe /C if exist C:\\a C:\\a\r\nrem\r\ncall = second\r\n");
+    EXPECT_EQ(os2::dos::ConfigStatements("CALL"),
+              (std::vector<std::string>{"C:\\os2\\cmd.exe /C if exist C:\\a C:\\a", "second"}));
+}
+
+TEST_F(DosConfigSys, MissingFileGivesNothing) {
+    fs::remove(os2::dos::SystemRoot() / "C" / "CONFIG.SYS");
+    EXPECT_EQ(SwapFileName(), "");
+    EXPECT_TRUE(ConfigPathList("LIBPATH").empty());
+}
+
+} // namespace
