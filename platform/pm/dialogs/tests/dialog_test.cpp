@@ -1,0 +1,351 @@
+// Dialogs from templates: size and place in dialog units, WM_INITDLG, check boxes by click,
+// Space and mnemonic, the keys of dialogs, help requests, bitmap statics, modal loops and
+// missing templates.
+#include "dlgtestenv.h"
+
+#include <algorithm>
+
+namespace dlgtest {
+namespace {
+
+using os2::testing::ClickWindow;
+using os2::testing::TypeKey;
+
+// A dialog of the settings dialog's shape.
+constexpr ULONG kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
+const DLGITEM SettingsItems[] = {
+    // id  kind       x   y   cx  cy  text              style
+    {208, WC_BUTTON, 47, 1, 40, 14, "~Dismiss", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, nullptr},
+    {207, WC_STATIC, 4, 21, 81, 71, "Charts", SS_GROUPBOX | WS_VISIBLE, nullptr},
+    {203, WC_BUTTON, 12, 60, 64, 10, "~CPU/Swap", kCheck, nullptr},
+    {204, WC_BUTTON, 12, 48, 64, 10, "IP ~Pkts", kCheck, nullptr},
+    {205, WC_BUTTON, 12, 36, 64, 10, "IP ~Thru", kCheck, nullptr},
+    {206, WC_BUTTON, 12, 24, 64, 10, "TCP ~GvB", kCheck, nullptr},
+    {209, WC_BUTTON, 5, 97, 79, 10, "~Startup About", kCheck, nullptr},
+    {210, WC_BUTTON, 3, 1, 40, 14, "Help", BS_PUSHBUTTON | BS_HELP | WS_TABSTOP | WS_VISIBLE,
+     nullptr},
+    {211, WC_BUTTON, 12, 72, 71, 10, "~Memory/Swap", kCheck, nullptr},
+};
+const DLGTEMPLATE SettingsShape = {200,
+                                   "Settings",
+                                   94,
+                                   7,
+                                   90,
+                                   112,
+                                   FS_DLGBORDER | WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS,
+                                   FCF_TITLEBAR | FCF_SYSMENU,
+                                   nullptr,
+                                   DLGITEMS(SettingsItems)};
+
+// A dialog with a default button, a plain one and a bitmap.
+const ULONG BitmapPalette[256] = {0x000000, 0xFF0000, 0x00FF00};
+const BYTE BitmapBits[] = {
+    // 6 x 3, rows padded to 8 bytes, bottom row first
+    1, 1, 1, 1, 1, 1, 0, 0, //
+    2, 2, 2, 2, 2, 2, 0, 0, //
+    1, 2, 1, 2, 1, 2, 0, 0,
+};
+const BITMAPRES TestBitmap = {6, 3, BitmapPalette, BitmapBits};
+
+const DLGITEM QuestionItems[] = {
+    {301, WC_BUTTON, 10, 5, 50, 14, "~Go", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE,
+     nullptr},
+    {302, WC_BUTTON, 70, 5, 50, 14, "~Other", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, nullptr},
+    {303, WC_BUTTON, 10, 30, 80, 10, "~Remember", kCheck, nullptr},
+    {304, WC_STATIC, 100, 30, 20, 16, "#7", SS_BITMAP | WS_VISIBLE, nullptr},
+};
+const DLGTEMPLATE QuestionShape = {300,
+                                   "Question",
+                                   10,
+                                   10,
+                                   140,
+                                   60,
+                                   FS_DLGBORDER | FS_SCREENALIGN | WS_VISIBLE,
+                                   FCF_TITLEBAR | FCF_SYSMENU,
+                                   nullptr,
+                                   DLGITEMS(QuestionItems)};
+
+const DLGITEM BrokenItems[] = {
+    {401, WC_STATIC, 0, 0, 20, 16, "#99", SS_BITMAP | WS_VISIBLE, nullptr},
+};
+const DLGTEMPLATE BrokenShape = {
+    400, "Broken", 0, 0, 50, 50, FS_DLGBORDER, FCF_TITLEBAR, nullptr, DLGITEMS(BrokenItems)};
+
+const RESOURCEENTRY TestResources[] = {
+    {RT_DIALOG, 200, &SettingsShape},
+    {RT_DIALOG, 300, &QuestionShape},
+    {RT_DIALOG, 400, &BrokenShape},
+    {RT_BITMAP, 7, &TestBitmap},
+};
+RESOURCE_TABLE(TestResources);
+
+class Dialogs : public DialogTest {
+  protected:
+    HWND Open(ULONG id, PVOID params = nullptr) {
+        HWND hwnd = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, NULLHANDLE, id, params);
+        EXPECT_NE(hwnd, NULLHANDLE);
+        Pump();
+        return hwnd;
+    }
+    static std::vector<Message> Controls() { return SeenOf(WM_CONTROL); }
+};
+
+TEST_F(Dialogs, SettingsShapeComesUpAtItsSizeInDialogUnits) {
+    int params = 0;
+    HWND dlg = Open(200, &params);
+    SWP swp = PosOf(dlg);
+    EXPECT_EQ(swp.cx, 180);
+    EXPECT_EQ(swp.cy, 224);
+    EXPECT_EQ(swp.x, 188);
+    EXPECT_EQ(swp.y, 14);
+    EXPECT_TRUE(WinIsWindowVisible(dlg));
+
+    SWP memory = PosOf(WinWindowFromID(dlg, 211));
+    EXPECT_EQ(memory.x, 24);
+    EXPECT_EQ(memory.y, 144);
+    EXPECT_EQ(memory.cx, 142);
+    EXPECT_EQ(memory.cy, 20);
+
+    // WM_INITDLG carries the creation data and the first tab stop; the system then gives that
+    // control the focus.
+    auto inits = SeenOf(WM_INITDLG);
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(inits[0].mp2, &params);
+    EXPECT_EQ(HWNDFROMMP(inits[0].mp1), WinWindowFromID(dlg, 208));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, 208));
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, FocusSetInInitDlgIsKept) {
+    static HWND wanted;
+    auto proc = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_INITDLG) {
+            wanted = WinWindowFromID(hwnd, 205);
+            WinSetFocus(HWND_DESKTOP, wanted);
+            return MRFROMLONG(TRUE);
+        }
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    };
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, NULLHANDLE, proc, NULLHANDLE, 200, nullptr);
+    Pump();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), wanted);
+    WinDestroyWindow(dlg);
+}
+
+enum class Way { Click, Space, Mnemonic };
+
+TEST_F(Dialogs, CheckBoxesToggleAndReportTheirIds) {
+    struct Case {
+        ULONG id;
+        Way way;
+        char mnemonic;
+    };
+    const Case cases[] = {
+        {203, Way::Click, 0},      {211, Way::Click, 0},      {209, Way::Click, 0},
+        {204, Way::Space, 0},      {206, Way::Space, 0},      {205, Way::Mnemonic, 't'},
+        {211, Way::Mnemonic, 'M'}, {209, Way::Mnemonic, 's'},
+    };
+    HWND dlg = Open(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "control " << c.id << " way " << int(c.way));
+        HWND box = WinWindowFromID(dlg, c.id);
+        ULONG before = WinQueryButtonCheckstate(dlg, c.id);
+        Seen().clear();
+        switch (c.way) {
+        case Way::Click:
+            ClickWindow(box);
+            break;
+        case Way::Space:
+            WinSetFocus(HWND_DESKTOP, box);
+            TypeKey(VK_SPACE, ' ');
+            break;
+        case Way::Mnemonic:
+            WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 208));
+            TypeKey(0, c.mnemonic);
+            break;
+        }
+        Pump();
+        EXPECT_EQ(WinQueryButtonCheckstate(dlg, c.id), before ? 0u : 1u);
+        auto reports = Controls();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(SHORT1FROMMP(reports[0].mp1), c.id);
+        EXPECT_EQ(SHORT2FROMMP(reports[0].mp1), BN_CLICKED);
+        EXPECT_EQ(HWNDFROMMP(reports[0].mp2), box);
+        if (c.way != Way::Click) {
+            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), box);
+        }
+    }
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, SetCheckAnswersThePreviousStateWithoutReporting) {
+    HWND dlg = Open(200);
+    EXPECT_EQ(WinCheckButton(dlg, 203, 1), 0u);
+    EXPECT_EQ(WinCheckButton(dlg, 203, 1), 1u);
+    EXPECT_EQ(WinQueryButtonCheckstate(dlg, 203), 1u);
+    EXPECT_EQ(WinCheckButton(dlg, 203, 0), 1u);
+    Pump();
+    EXPECT_TRUE(Controls().empty());
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, KeysOfTheDialog) {
+    struct Case {
+        const char* name;
+        ULONG focusId;
+        USHORT vk;
+        unsigned modifiers;
+        ULONG expectMsg; // WM_COMMAND or WM_HELP, 0 for none
+        ULONG expectId;
+        ULONG expectFocus; // 0: unchanged
+    };
+    const Case cases[] = {
+        {"Esc sends the cancel command", 303, VK_ESC, 0, WM_COMMAND, DID_CANCEL, 0},
+        {"Enter presses the default button", 303, VK_NEWLINE, 0, WM_COMMAND, 301, 0},
+        {"Enter presses the focused push button", 302, VK_NEWLINE, 0, WM_COMMAND, 302, 0},
+        {"F1 asks for help", 303, VK_F1, 0, WM_HELP, 300, 0},
+        {"Tab moves to the next tab stop", 301, VK_TAB, 0, 0, 0, 302},
+        {"Tab wraps around", 303, VK_TAB, 0, 0, 0, 301},
+        {"Shift+Tab moves back", 302, VK_BACKTAB, os2::display::ModShift, 0, 0, 301},
+    };
+    HWND dlg = Open(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, c.focusId));
+        Seen().clear();
+        TypeKey(c.vk, 0, c.modifiers);
+        Pump();
+        std::vector<Message> answers = SeenOf(WM_COMMAND);
+        for (const Message& m : SeenOf(WM_HELP)) {
+            answers.push_back(m);
+        }
+        if (c.expectMsg) {
+            ASSERT_EQ(answers.size(), 1u);
+            EXPECT_EQ(answers[0].msg, c.expectMsg);
+            EXPECT_EQ(SHORT1FROMMP(answers[0].mp1), c.expectId);
+        } else {
+            EXPECT_TRUE(answers.empty());
+        }
+        HWND expectedFocus = WinWindowFromID(dlg, c.expectFocus ? c.expectFocus : c.focusId);
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), expectedFocus);
+    }
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, PushButtonsCommandOrAskForHelp) {
+    HWND dlg = Open(200);
+    ClickWindow(WinWindowFromID(dlg, 210));
+    Pump();
+    EXPECT_TRUE(SeenOf(WM_COMMAND).empty());
+    ASSERT_EQ(SeenOf(WM_HELP).size(), 1u);
+    EXPECT_EQ(SHORT1FROMMP(SeenOf(WM_HELP)[0].mp1), 210);
+    EXPECT_EQ(SHORT1FROMMP(SeenOf(WM_HELP)[0].mp2), CMDSRC_PUSHBUTTON);
+
+    Seen().clear();
+    ClickWindow(WinWindowFromID(dlg, 208));
+    Pump();
+    ASSERT_EQ(SeenOf(WM_COMMAND).size(), 1u);
+    EXPECT_EQ(SHORT1FROMMP(SeenOf(WM_COMMAND)[0].mp1), 208);
+    EXPECT_TRUE(SHORT2FROMMP(SeenOf(WM_COMMAND)[0].mp2)) << "by the pointer";
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, 208));
+
+    // BM_CLICK acts as a click.
+    Seen().clear();
+    WinSendDlgItemMsg(dlg, 208, BM_CLICK, MPVOID, MPVOID);
+    Pump();
+    ASSERT_EQ(SeenOf(WM_COMMAND).size(), 1u);
+    EXPECT_FALSE(SHORT2FROMMP(SeenOf(WM_COMMAND)[0].mp2));
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, NoPointerFocusButtonLeavesTheFocus) {
+    static const DLGITEM items[] = {
+        {1, WC_BUTTON, 5, 5, 40, 14, "Help",
+         BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_VISIBLE, nullptr},
+        {2, WC_BUTTON, 50, 5, 40, 14, "~Install", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, nullptr},
+    };
+    static const DLGTEMPLATE tmpl = {
+        9, "T", 10, 10, 100, 40, FS_DLGBORDER | WS_VISIBLE, FCF_TITLEBAR, nullptr, DLGITEMS(items)};
+    HWND dlg = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &tmpl, nullptr);
+    Pump();
+    HWND install = WinWindowFromID(dlg, 2);
+    WinSetFocus(HWND_DESKTOP, install);
+    ClickWindow(WinWindowFromID(dlg, 1));
+    Pump();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), install);
+    EXPECT_EQ(SeenOf(WM_HELP).size(), 1u);
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, DefaultButtonIsDrawnHeavier) {
+    HWND dlg = Open(300);
+    // The outermost pels of the edge: black for the default button, grey for the other.
+    EXPECT_EQ(PelOf(WinWindowFromID(dlg, 301), 0, 10), 0x000000u);
+    EXPECT_EQ(PelOf(WinWindowFromID(dlg, 301), 1, 10), 0x000000u);
+    EXPECT_NE(PelOf(WinWindowFromID(dlg, 302), 1, 10), 0x000000u);
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, BitmapStaticIsSizedByItsBitmapAndShowsIt) {
+    HWND dlg = Open(300);
+    HWND bitmap = WinWindowFromID(dlg, 304);
+    SWP swp = PosOf(bitmap);
+    EXPECT_EQ(swp.cx, 6);
+    EXPECT_EQ(swp.cy, 3);
+    EXPECT_EQ(swp.x, 200);
+    EXPECT_EQ(swp.y, 60);
+    EXPECT_EQ(PelOf(bitmap, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PelOf(bitmap, 5, 1), 0x00FF00u);
+    EXPECT_EQ(PelOf(bitmap, 0, 2), 0xFF0000u);
+    EXPECT_EQ(PelOf(bitmap, 1, 2), 0x00FF00u);
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Dialogs, MissingTemplateOrBitmapFails) {
+    EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, NULLHANDLE, 999, nullptr),
+              NULLHANDLE);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, NULLHANDLE, 999, nullptr),
+              static_cast<ULONG>(DID_ERROR));
+    // A dialog whose bitmap is not among the resources cannot be made.
+    EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, NULLHANDLE, 400, nullptr),
+              NULLHANDLE);
+    EXPECT_TRUE(SeenOf(WM_INITDLG).empty());
+}
+
+// A modal dialog: the owner is disabled while it runs, the dismiss value comes back, and
+// WinDefDlgProc dismisses with the command's id.
+TEST_F(Dialogs, ModalDialogDisablesItsOwnerAndReturnsTheDismissValue) {
+    static HWND owner;
+    static bool ownerEnabledInside = true;
+    owner = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owner", WS_VISIBLE, 500, 500, 200, 100,
+                            NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_NE(owner, NULLHANDLE);
+    os2::testing::DialogScript script;
+    script.Answer(os2::testing::PressButton(302));
+    // The command arrives inside the modal loop.
+    auto proc = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_COMMAND) {
+            ownerEnabledInside = WinIsWindowEnabled(owner);
+        }
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    };
+    ULONG result = WinDlgBox(HWND_DESKTOP, owner, proc, NULLHANDLE, 300, nullptr);
+    EXPECT_EQ(result, 302u);
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_TRUE(WinIsWindowEnabled(owner));
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Shown()[0].owner, owner);
+    EXPECT_EQ(script.Shown()[0].id, 300u);
+    EXPECT_EQ(script.Shown()[0].title, "Question");
+    WinDestroyWindow(owner);
+}
+
+TEST_F(Dialogs, EscDismissesAModalDialogWithCancel) {
+    os2::testing::DialogScript script;
+    script.Answer(os2::testing::PressKey(VK_ESC));
+    ULONG result = WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, NULLHANDLE, 300, nullptr);
+    EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
+}
+
+} // namespace
+} // namespace dlgtest
