@@ -1,0 +1,364 @@
+// The X11 display on a real X server (Xvfb, started per test): what other X clients see of our
+// windows (names, class, task-bar state, decorations, place, pels), and what the driver reports
+// of what they do (moves, close requests, input, a lost connection).
+// GoogleTest before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include "display/driver.h"
+#include "os2pm.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace os2::display;
+
+namespace {
+
+// A private X server on a display number it chooses itself.
+class XServer {
+  public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        ssize_t n = read(fds[0], buffer, sizeof buffer - 1); // the server writes its number
+        close(fds[0]);
+        if (n > 0)
+            name_ = ":" + std::string(buffer, static_cast<size_t>(n));
+        while (!name_.empty() && (name_.back() == '\n' || name_.back() == ' '))
+            name_.pop_back();
+        if (!name_.empty())
+            setenv("DISPLAY", name_.c_str(), 1);
+    }
+    ~XServer() { Stop(); }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    bool Running() const { return !name_.empty(); }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+bool HaveXvfb() {
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+// Waits for the next event of a kind, at most `ms` milliseconds.
+bool NextOfKind(Driver& d, EventKind kind, Event& e, int ms = 3000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (d.WaitEvent(e, 50) && e.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+// Lets the driver handle whatever the server sent for a while (exposures, map notices).
+void Pump(Driver& d, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Event e;
+    while (std::chrono::steady_clock::now() < end)
+        d.WaitEvent(e, 10);
+}
+
+// A second client, as xdotool or xwininfo would be.
+struct Observer {
+    Display* dpy = XOpenDisplay(nullptr);
+    ~Observer() {
+        if (dpy)
+            XCloseDisplay(dpy);
+    }
+    Window Find(const std::string& title) {
+        Window rootReturn, parent, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count);
+        for (unsigned i = 0; i < count && !found; ++i)
+            if (Property(children[i], "_NET_WM_NAME") == title)
+                found = children[i];
+        if (children)
+            XFree(children);
+        return found;
+    }
+    std::string Property(Window w, const char* name) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False,
+                               AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+            data) {
+            if (format == 8)
+                value.assign(reinterpret_cast<char*>(data), items);
+            else if (format == 32)
+                for (unsigned long i = 0; i < items; ++i) {
+                    long v = reinterpret_cast<long*>(data)[i];
+                    value += (type == XA_ATOM ? XGetAtomName(dpy, static_cast<Atom>(v))
+                                              : std::to_string(v)) +
+                             std::string(" ");
+                }
+        }
+        if (data)
+            XFree(data);
+        return value;
+    }
+    uint32_t Pel(Window w, int x, int y) {
+        XImage* image = XGetImage(dpy, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0xFF000000;
+        auto pel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pel;
+    }
+    void Send(Window w, XEvent& ev, long mask) {
+        XSendEvent(dpy, w, False, mask, &ev);
+        XFlush(dpy);
+    }
+};
+
+Surface TwoColourStore(int w, int h) {
+    Surface s;
+    s.Resize(w, h, 0x0000FF);
+    for (int x = 0; x < w; ++x)
+        s.Row(h - 1)[x] = 0xFF0000; // PM's top row red
+    return s;
+}
+
+class X11Display : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveXvfb())
+            GTEST_SKIP() << "Xvfb is not installed";
+        server_ = std::make_unique<XServer>();
+        ASSERT_TRUE(server_->Running());
+        std::string error;
+        driver_ = CreateX11Driver(error);
+        ASSERT_TRUE(driver_) << error;
+    }
+    WindowId Show(const std::string& title, Rect r, TaskList list = TaskList::Hidden) {
+        WindowId id = driver_->CreateTopLevel({r, title, "tavtest", list});
+        driver_->SetVisible(id, true);
+        driver_->Present(id, TwoColourStore(r.cx, r.cy), {{0, 0, r.cx, r.cy}});
+        Pump(*driver_, 100);
+        return id;
+    }
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<Driver> driver_;
+};
+
+} // namespace
+
+TEST(X11DisplayOpen, NoDisplayGivesNullWithAReason) {
+    setenv("DISPLAY", ":987", 1);
+    std::string error;
+    EXPECT_EQ(CreateX11Driver(error), nullptr);
+    EXPECT_NE(error.find(":987"), std::string::npos) << error;
+}
+
+TEST_F(X11Display, OtherClientsSeeNameClassTaskBarStateAndNoDecorations) {
+    EXPECT_EQ(driver_->ScreenWidth(), 320);
+    EXPECT_EQ(driver_->ScreenHeight(), 240);
+    Show("CPU/Swap", {10, 20, 100, 50}, TaskList::Listed);
+    Show("Statistics \xE2\x80\x94 IP", {0, 0, 30, 30}, TaskList::Hidden);
+    Observer o;
+    Window listed = o.Find("CPU/Swap");
+    Window hidden = o.Find("Statistics \xE2\x80\x94 IP");
+    ASSERT_NE(listed, 0u);
+    ASSERT_NE(hidden, 0u);
+
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(o.dpy, listed, &name));
+    EXPECT_STREQ(name, "CPU/Swap");
+    XFree(name);
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(o.dpy, listed, &hint));
+    EXPECT_STREQ(hint.res_name, "tavtest");
+    EXPECT_STREQ(hint.res_class, "Tavtest");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    EXPECT_EQ(o.Property(listed, "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
+    EXPECT_NE(o.Property(hidden, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"),
+              std::string::npos);
+    EXPECT_EQ(o.Property(listed, "_MOTIF_WM_HINTS"), "2 0 0 0 0 ");
+    EXPECT_EQ(o.Property(listed, "_NET_WM_PID"), std::to_string(getpid()) + " ");
+
+    driver_->SetTitle(1, "Mem/Swap");
+    Pump(*driver_, 50);
+    EXPECT_EQ(o.Find("Mem/Swap"), listed);
+}
+
+TEST_F(X11Display, PlacedWithYFlippedAndShownTopRowFirst) {
+    WindowId id = Show("Placed", {10, 20, 100, 50});
+    Observer o;
+    Window w = o.Find("Placed");
+    ASSERT_NE(w, 0u);
+    XWindowAttributes attrs;
+    XGetWindowAttributes(o.dpy, w, &attrs);
+    EXPECT_EQ(attrs.x, 10);
+    EXPECT_EQ(attrs.y, 240 - (20 + 50));
+    EXPECT_EQ(attrs.width, 100);
+    EXPECT_EQ(o.Pel(w, 5, 0), 0xFF0000u); // PM's top row is X's first
+    EXPECT_EQ(o.Pel(w, 5, 49), 0x0000FFu);
+
+    // Only the dirty part is shown anew.
+    Surface store = TwoColourStore(100, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            store.Row(y)[x] = 0x00FF00;
+    driver_->Present(id, store, {{0, 0, 1, 1}});
+    Pump(*driver_, 50);
+    EXPECT_EQ(o.Pel(w, 0, 49), 0x00FF00u);
+    EXPECT_EQ(o.Pel(w, 1, 49), 0x0000FFu);
+
+    driver_->SetGeometry(id, {50, 0, 100, 50});
+    Pump(*driver_, 50);
+    XGetWindowAttributes(o.dpy, w, &attrs);
+    EXPECT_EQ(attrs.x, 50);
+    EXPECT_EQ(attrs.y, 190);
+}
+
+TEST_F(X11Display, ExposedPartsAreRepairedFromTheLastPicture) {
+    Show("Covered", {0, 0, 100, 50});
+    Observer o;
+    Window w = o.Find("Covered");
+    ASSERT_NE(w, 0u);
+    // Another client's window covers ours for a moment.
+    Window cover =
+        XCreateSimpleWindow(o.dpy, DefaultRootWindow(o.dpy), 0, 190, 100, 50, 0, 0, 0xFFFFFF);
+    XMapRaised(o.dpy, cover);
+    XSync(o.dpy, False);
+    XDestroyWindow(o.dpy, cover);
+    XSync(o.dpy, False);
+    Pump(*driver_, 200);
+    EXPECT_EQ(o.Pel(w, 5, 0), 0xFF0000u);
+    EXPECT_EQ(o.Pel(w, 5, 30), 0x0000FFu);
+}
+
+TEST_F(X11Display, MovesByOthersAndCloseRequestsAreReported) {
+    WindowId id = Show("Moved", {10, 20, 100, 50});
+    Observer o;
+    Window w = o.Find("Moved");
+    ASSERT_NE(w, 0u);
+    XMoveWindow(o.dpy, w, 30, 40); // as `xdotool windowmove` does
+    XFlush(o.dpy);
+    Event e;
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::Moved, e));
+    EXPECT_EQ(e.window, id);
+    EXPECT_EQ(e.x, 30);
+    EXPECT_EQ(e.y, 240 - (40 + 50));
+
+    // Our own placement is no move of the host's.
+    driver_->SetGeometry(id, {0, 0, 100, 50});
+    EXPECT_FALSE(NextOfKind(*driver_, EventKind::Moved, e, 300));
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = w;
+    close.xclient.message_type = XInternAtom(o.dpy, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(o.dpy, "WM_DELETE_WINDOW", False));
+    o.Send(w, close, NoEventMask);
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::CloseRequest, e));
+    EXPECT_EQ(e.window, id);
+}
+
+TEST_F(X11Display, InputIsTranslated) {
+    WindowId id = Show("Input", {10, 20, 100, 50});
+    Observer o;
+    Window w = o.Find("Input");
+    ASSERT_NE(w, 0u);
+    struct Case {
+        unsigned xButton;
+        int pmButton;
+    } buttons[] = {{Button1, 1}, {Button3, 2}, {Button2, 3}};
+    for (const Case& c : buttons) {
+        XEvent ev{};
+        ev.xbutton.type = ButtonPress;
+        ev.xbutton.window = w;
+        ev.xbutton.root = DefaultRootWindow(o.dpy);
+        ev.xbutton.button = c.xButton;
+        ev.xbutton.x = 5;
+        ev.xbutton.y = 6;
+        ev.xbutton.x_root = 15;
+        ev.xbutton.y_root = 176;
+        ev.xbutton.state = ShiftMask;
+        ev.xbutton.same_screen = True;
+        o.Send(w, ev, ButtonPressMask);
+        Event e;
+        ASSERT_TRUE(NextOfKind(*driver_, EventKind::ButtonDown, e));
+        EXPECT_EQ(e.window, id);
+        EXPECT_EQ(e.button, c.pmButton);
+        EXPECT_EQ(e.x, 15);
+        EXPECT_EQ(e.y, 240 - 1 - 176);
+        EXPECT_EQ(e.modifiers, static_cast<unsigned>(ModShift));
+    }
+
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = w;
+    key.xkey.root = DefaultRootWindow(o.dpy);
+    key.xkey.keycode = XKeysymToKeycode(o.dpy, XK_Return);
+    key.xkey.same_screen = True;
+    o.Send(w, key, KeyPressMask);
+    Event e;
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::KeyDown, e));
+    EXPECT_EQ(e.key, static_cast<unsigned>(VK_NEWLINE));
+    EXPECT_EQ(e.ch, static_cast<uint32_t>('\r'));
+}
+
+TEST_F(X11Display, WakeAndBellFromOtherThreads) {
+    auto start = std::chrono::steady_clock::now();
+    std::thread beeper([this] { driver_->Bell(440, 60); });
+    std::thread waker([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        driver_->Wake();
+    });
+    Event e;
+    EXPECT_FALSE(driver_->WaitEvent(e, 5000)); // Wake ends the wait
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000));
+    beeper.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+}
+
+TEST_F(X11Display, ALostConnectionIsAnEventNotTheEnd) {
+    WindowId id = Show("Doomed", {0, 0, 50, 50});
+    server_->Stop();
+    Event e;
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::ConnectionLost, e, 5000));
+    // Afterwards every call is harmless.
+    driver_->Present(id, TwoColourStore(50, 50), {{0, 0, 50, 50}});
+    driver_->SetTitle(id, "still here");
+    driver_->Bell(100, 1);
+    EXPECT_FALSE(driver_->WaitEvent(e, 20));
+    driver_->DestroyTopLevel(id);
+    EXPECT_EQ(driver_->CreateTopLevel({{0, 0, 5, 5}, "x", "x", TaskList::Hidden}), 0u);
+}
