@@ -128,8 +128,9 @@ std::string Escape(std::string_view bytes, bool name) {
     return out;
 }
 
-FileState ParseProfile(std::string_view text, Profile& profile) {
-    profile.clear();
+namespace {
+
+FileState ParseInto(std::string_view text, Profile& profile) {
     if (text.empty())
         return FileState::Missing;
     size_t position = 0;
@@ -163,6 +164,16 @@ FileState ParseProfile(std::string_view text, Profile& profile) {
         (*current)[name] = value;
     }
     return FileState::Damaged;
+}
+
+} // namespace
+
+FileState ParseProfile(std::string_view text, Profile& profile) {
+    profile.clear();
+    FileState state = ParseInto(text, profile);
+    // An application without keys is no application.
+    std::erase_if(profile, [](const auto& app) { return app.second.empty(); });
+    return state;
 }
 
 std::string FormatProfile(const Profile& profile) {
