@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "display/driver.h"
+#include "display/tests/xserver.h"
 #include "os2pm.h"
 
 #include <X11/Xatom.h>
@@ -21,53 +22,10 @@
 #include <unistd.h>
 
 using namespace os2::display;
+using os2::display::xtest::HaveXvfb;
+using os2::display::xtest::XServer;
 
 namespace {
-
-// A private X server on a display number it chooses itself.
-class XServer {
-  public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1); // the server writes its number
-        close(fds[0]);
-        if (n > 0)
-            name_ = ":" + std::string(buffer, static_cast<size_t>(n));
-        while (!name_.empty() && (name_.back() == '\n' || name_.back() == ' '))
-            name_.pop_back();
-        if (!name_.empty())
-            setenv("DISPLAY", name_.c_str(), 1);
-    }
-    ~XServer() { Stop(); }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    bool Running() const { return !name_.empty(); }
-
-  private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-bool HaveXvfb() {
-    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
-}
 
 // Waits for the next event of a kind, at most `ms` milliseconds.
 bool NextOfKind(Driver& d, EventKind kind, Event& e, int ms = 3000) {
