@@ -27,3 +27,7 @@ add_custom_command(OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/tavinst.hlp
 add_custom_target(tav_help_files ALL DEPENDS
   ${TAV_DIST_DIR}/tavrelon.hlp ${TAV_DIST_DIR}/tavinst.hlp ${TAV_DIST_DIR}/tavrelon.inf
   ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/tavrelon.hlp ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/tavinst.hlp)
+
+tav_add_test(help_content_test SOURCES ${TAV_HELP_SOURCE_DIR}/tests/content_test.cpp
+             LIBS os2help_format)
+add_dependencies(help_content_test tav_help_files)

@@ -139,8 +139,17 @@ void Paint(HWND client, HelpView& view) {
     WinEndPaint(hps);
 }
 
+// The viewer's help window is its program's only window: closing it ends the program. Posted
+// to the queue, as the window is going away.
+void QuitViewer(HWND window) {
+    WinPostQueueMsg(static_cast<HMQ>(WinQueryWindowULong(window, QWL_HMQ)), WM_QUIT, MPVOID,
+                    MPVOID);
+}
+
 void CloseView(HelpView& view) {
     HWND frame = view.frame;
+    if (view.quitOnClose && frame != NULLHANDLE && WinIsWindow(NULLHANDLE, frame))
+        QuitViewer(frame);
     view = HelpView{};
     if (frame != NULLHANDLE && WinIsWindow(NULLHANDLE, frame))
         WinDestroyWindow(frame);
@@ -208,8 +217,11 @@ MRESULT EXPENTRY HelpTextWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinDestroyWindow(WinQueryWindow(hwnd, QW_PARENT));
         return (MRESULT)0;
     case WM_DESTROY:
-        if (view && view->client == hwnd)
+        if (view && view->client == hwnd) {
+            if (view->quitOnClose)
+                QuitViewer(hwnd);
             *view = HelpView{};
+        }
         WinSetWindowPtr(hwnd, 0, nullptr);
         break;
     }
@@ -273,6 +285,7 @@ void ShowPanel(Instance& inst, const Panel& panel) {
         }
         view.frame = frame;
         view.client = client;
+        view.quitOnClose = inst.quitOnClose;
         WinSetWindowPtr(client, 0, &view);
     }
     std::string title = inst.windowTitle + " - " + panel.title;

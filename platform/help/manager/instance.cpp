@@ -135,6 +135,21 @@ Instance* FindInstance(HWND hwnd) {
     return it == Instances.end() ? nullptr : it->second.get();
 }
 
+Instance* CreateInstance(HAB hab) {
+    WinRegisterClass(hab, kInstanceClass, InstanceWndProc, 0, 0);
+    HWND hwnd = WinCreateWindow(HWND_OBJECT, kInstanceClass, "", 0, 0, 0, 0, 0, NULLHANDLE,
+                                HWND_BOTTOM, 0, nullptr, nullptr);
+    if (hwnd == NULLHANDLE)
+        return nullptr;
+    auto inst = std::make_unique<Instance>();
+    inst->hwnd = hwnd;
+    inst->hab = hab;
+    Instance* raw = inst.get();
+    Instances[hwnd] = std::move(inst);
+    os2::pm::SetHelpHook(HelpRequest);
+    return raw;
+}
+
 } // namespace os2::help
 
 using namespace os2::help;
@@ -147,17 +162,9 @@ HWND APIENTRY WinCreateHelpInstance(HAB hab, PHELPINIT init) {
         init->ulReturnCode = HMERR_INVALID_PARAMETER;
         return NULLHANDLE;
     }
-    auto inst = std::make_unique<Instance>();
-    inst->hab = hab;
-    inst->windowTitle = init->pszHelpWindowTitle ? init->pszHelpWindowTitle : "Help";
-    // A table in memory would be usable; a resource id names a table only if the module has
-    // one, and the programs' modules never carry help tables.
-    uintptr_t table = reinterpret_cast<uintptr_t>(init->phtHelpTable);
-    inst->hasHelpTable = table != 0 && HIUSHORT(table) != 0xFFFF;
-
-    std::vector<std::string> names =
-        SplitLibraryNames(init->pszHelpLibraryName ? init->pszHelpLibraryName : "");
-    for (const std::string& name : names) {
+    std::vector<HelpFile> libraries;
+    for (const std::string& name :
+         SplitLibraryNames(init->pszHelpLibraryName ? init->pszHelpLibraryName : "")) {
         auto path = FindHelpFile(name);
         if (!path) {
             init->ulReturnCode = HMERR_OPEN_LIB_FILE;
@@ -168,21 +175,22 @@ HWND APIENTRY WinCreateHelpInstance(HAB hab, PHELPINIT init) {
             init->ulReturnCode = HMERR_READ_LIB_FILE;
             return NULLHANDLE;
         }
-        inst->libraries.push_back(std::move(*file));
+        libraries.push_back(std::move(*file));
     }
 
-    WinRegisterClass(hab, kInstanceClass, InstanceWndProc, 0, 0);
-    HWND hwnd = WinCreateWindow(HWND_OBJECT, kInstanceClass, "", 0, 0, 0, 0, 0, NULLHANDLE,
-                                HWND_BOTTOM, 0, nullptr, nullptr);
-    if (hwnd == NULLHANDLE) {
+    Instance* inst = CreateInstance(hab);
+    if (!inst) {
         init->ulReturnCode = HMERR_ALLOCATE_SEGMENT;
         return NULLHANDLE;
     }
-    inst->hwnd = hwnd;
-    Instances[hwnd] = std::move(inst);
-    os2::pm::SetHelpHook(HelpRequest);
+    inst->windowTitle = init->pszHelpWindowTitle ? init->pszHelpWindowTitle : "Help";
+    // A table in memory would be usable; a resource id names a table only if the module has
+    // one, and the programs' modules never carry help tables.
+    uintptr_t table = reinterpret_cast<uintptr_t>(init->phtHelpTable);
+    inst->hasHelpTable = table != 0 && HIUSHORT(table) != 0xFFFF;
+    inst->libraries = std::move(libraries);
     init->ulReturnCode = 0;
-    return hwnd;
+    return inst->hwnd;
 }
 
 BOOL APIENTRY WinDestroyHelpInstance(HWND hwndHelpInstance) {

@@ -16,6 +16,7 @@ struct HelpView {
     HWND client = 0;
     const Panel* panel = nullptr;
     int scrollTop = 0; // pixels of the text scrolled out at the top
+    bool quitOnClose = false;
 };
 
 struct Instance {
@@ -24,13 +25,16 @@ struct Instance {
     std::string windowTitle;
     bool hasHelpTable = false;
     std::vector<HelpFile> libraries;
-    HWND requester = 0;    // the window whose help request came last
-    HWND activeWindow = 0; // HM_SET_ACTIVE_WINDOW: help windows go beside it
+    HWND requester = 0;       // the window whose help request came last
+    HWND activeWindow = 0;    // HM_SET_ACTIVE_WINDOW: help windows go beside it
+    bool quitOnClose = false; // the viewer's: its help window is the program's only window
     HelpView view;
 };
 
 // The instance of an object window; null for anything else. Main-thread use only.
 Instance* FindInstance(HWND hwnd);
+// A new instance with its object window and nothing loaded; null when no window can be made.
+Instance* CreateInstance(HAB hab);
 
 // The help window (helpwindow.cpp).
 void ShowPanel(Instance& instance, const Panel& panel);

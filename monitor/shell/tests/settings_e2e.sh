@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Help and settings of the real monitor on a virtual X server: F1 on a chart opens the help
+# window with that chart's panel; a double click with mouse button 2 opens "Settings"; switching
+# IP Thru off there removes its chart and writes "0" to the profile.
+set -euo pipefail
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+xvfb_start 1024x768
+fresh_system
+
+artifacts=/tmp/tav-artifacts
+mkdir -p "$artifacts"
+monitor_pid=
+cleanup() {
+    [ -n "$monitor_pid" ] && kill "$monitor_pid" 2>/dev/null
+    xvfb_stop
+}
+trap cleanup EXIT
+
+fail() {
+    screenshot "$artifacts/settings_e2e-fail.png" || true
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# "x y width height" of a window, top-left origin.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+gone() {
+    local name=$1 limit=$2 i
+    for i in $(seq $((limit * 10))); do
+        xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The about window would take the first clicks; the charts alone are enough here.
+"$TAV_BUILD_DIR/bin/os2prf" set Tavrelon AboutWindow 0 >/dev/null
+(cd "$TAV_BUILD_DIR/dist" && exec "$TAV_BUILD_DIR/bin/tavrelon") >"$E2E_TMP/monitor.out" 2>&1 &
+monitor_pid=$!
+
+thru=$(wait_window "IP Thru" 20) || fail "IP Thru did not open"
+wait_window "Mem/Swap" 20 >/dev/null || fail "Mem/Swap did not open"
+
+# F1 on the IP Thru chart: its panel, 130, in the help window.
+read -r x y w h < <(geometry "$thru")
+xdotool mousemove $((x + w - 20)) $((y + h - 10)) click 1
+sleep 0.5
+xdotool key F1
+help=$(wait_window "Corvane Help - IP Thru Chart" 10) || fail "F1 on IP Thru showed no help"
+screenshot "$artifacts/settings_e2e-help.png"
+xdotool mousemove $((x + w - 20)) $((y + h - 10)) click 1
+sleep 0.3
+xdotool key --window "$help" Escape 2>/dev/null || true
+
+# A double click with button 2 (the right button) on a chart opens the settings dialog.
+xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
+settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no Settings"
+read -r sx sy sw sh < <(geometry "$settings")
+echo "Settings at $sx,$sy ${sw}x$sh"
+
+# Its "IP ~Thru" box: (12, 36) in dialog units of 2 x 2 pixels from the lower-left corner.
+box_x=$((sx + 24 + 12))
+box_y=$((sy + sh - 72 - 10))
+xdotool mousemove "$box_x" "$box_y" click 1
+gone "IP Thru" 15 || fail "IP Thru is still there after switching it off"
+value=$("$TAV_BUILD_DIR/bin/os2prf" get Tavrelon IPThruWindow) || fail "IPThruWindow not written"
+[ "$value" = "0" ] || fail "IPThruWindow is '$value', not 0"
+xdotool search --onlyvisible --name "^Mem/Swap\$" >/dev/null || fail "Mem/Swap went away too"
+screenshot "$artifacts/settings_e2e-settings.png"
+echo "PASS"
