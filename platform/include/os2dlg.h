@@ -155,11 +155,14 @@ ULONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax
 // Dialog units to pixels (or back with fCalcWindowCoords FALSE), in place.
 BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);
 
-#define WinQueryButtonCheckstate(hwndDlg, id)                                                      \
-    ((ULONG)SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, id, BM_QUERYCHECK, MPVOID, MPVOID)))
-#define WinCheckButton(hwndDlg, id, usCheckState)                                                  \
-    ((ULONG)SHORT1FROMMR(                                                                          \
-        WinSendDlgItemMsg(hwndDlg, id, BM_SETCHECK, MPFROMSHORT(usCheckState), MPVOID)))
+// Functions rather than macros, so that a call used as a statement draws no warning.
+inline ULONG WinQueryButtonCheckstate(HWND hwndDlg, ULONG id) {
+    return SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, id, BM_QUERYCHECK, MPVOID, MPVOID));
+}
+inline ULONG WinCheckButton(HWND hwndDlg, ULONG id, USHORT usCheckState) {
+    return SHORT1FROMMR(
+        WinSendDlgItemMsg(hwndDlg, id, BM_SETCHECK, MPFROMSHORT(usCheckState), MPVOID));
+}
 
 // ---- Message boxes -------------------------------------------------------------------------
 
@@ -214,7 +217,6 @@ BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fC
 ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszTitle,
                              ULONG idWindow, ULONG flStyle);
 
-
 // ---- Resources -----------------------------------------------------------------------------
 
 #define RT_POINTER 1
@@ -225,8 +227,8 @@ ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ
 // rows bottom-up, each row padded to 4 bytes.
 typedef struct _BITMAPRES {
     USHORT cx, cy;
-    const ULONG* palette;  // 256 entries 0x00RRGGBB
-    const BYTE* bits;      // palette indices, row 0 at the bottom
+    const ULONG* palette; // 256 entries 0x00RRGGBB
+    const BYTE* bits;     // palette indices, row 0 at the bottom
 } BITMAPRES;
 
 // One image of an icon: 0xAARRGGBB pixels, top row first (as a desktop wants icons).

@@ -106,6 +106,9 @@ void PaintGroupBox(HWND hwnd, HPS hps, const RECTL& r) {
     std::string text = WindowText(hwnd);
     SIZEL extent = text.empty() ? SIZEL{0, 0} : TextExtent(hps, text, DT_MNEMONIC);
     LONG lineY = r.yTop - std::max<LONG>(extent.cy / 2, 1);
+    // The dialog does not paint beneath its controls, so the box fills its own inside; the
+    // controls in it lie above it and are not overdrawn.
+    FillBox(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SYSCLR_DIALOGBACKGROUND);
     // An etched frame: a dark line with a light one beside it.
     RECTL outer = {r.xLeft, r.yBottom, r.xRight - 1, lineY};
     RECTL inner = {r.xLeft + 1, r.yBottom + 1, r.xRight, lineY - 1};
