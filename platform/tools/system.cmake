@@ -21,3 +21,12 @@ set_target_properties(tav_attrib PROPERTIES OUTPUT_NAME attrib.exe SUFFIX "")
 add_executable(os2boot ${_sys}/os2boot/main.cpp)
 target_link_libraries(os2boot PRIVATE os2boot_step)
 
+add_executable(tav_view ${_sys}/view/main.cpp)
+target_link_libraries(tav_view PRIVATE os2help os2pm)
+set_target_properties(tav_view PROPERTIES OUTPUT_NAME view.exe SUFFIX "")
+
+
+tav_add_test(system_programs_test
+  SOURCES ${_sys}/cmd/tests/cmdline_test.cpp ${_sys}/cmd/tests/processor_test.cpp
+  LIBS os2boot_step)
+target_include_directories(system_programs_test PRIVATE ${_sys}/cmd/tests)

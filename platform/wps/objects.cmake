@@ -13,3 +13,8 @@ target_include_directories(os2wps_objects PUBLIC ${_obj})
 target_link_libraries(os2wps_objects PUBLIC os2api os2dos os2wps_running os2boot_step
                       PRIVATE os2pm_core)
 
+
+tav_add_test(wps_objects_test
+  SOURCES ${_obj}/tests/setup_test.cpp ${_obj}/tests/objects_test.cpp
+  LIBS os2wps_objects)
+target_include_directories(wps_objects_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../tools/cmd/tests)

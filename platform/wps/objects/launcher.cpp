@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "setup.h"
+#include "system.h"
 
 namespace os2::wps {
 namespace fs = std::filesystem;
@@ -25,12 +26,6 @@ using Stream = std::unique_ptr<FILE, StreamCloser>;
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool HasControl(const std::string& text) {
@@ -61,34 +56,6 @@ std::string XdgDesktopDir() {
             return value;
     }
     return home + "/Desktop";
-}
-
-// The folders of the system's SET name= statement, as CONFIG.SYS gives them.
-std::vector<std::string> ConfigList(const std::string& name) {
-    ULONG drive = 3;
-    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
-    std::string config = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\CONFIG.SYS";
-    Stream in(DosOpenStream(config.c_str(), "r"));
-    std::vector<std::string> list;
-    if (!in)
-        return list;
-    char buffer[4096];
-    std::string wanted = "SET " + Upper(name) + "=";
-    while (std::fgets(buffer, sizeof(buffer), in.get())) {
-        std::string line = buffer;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || Upper(line.substr(start, wanted.size())) != wanted)
-            continue;
-        list.clear(); // a later statement replaces an earlier one
-        std::stringstream items(line.substr(start + wanted.size()));
-        std::string item;
-        while (std::getline(items, item, ';'))
-            if (!item.empty())
-                list.push_back(item);
-    }
-    return list;
 }
 
 bool Exists(const std::string& os2Name) {
@@ -126,7 +93,7 @@ std::string EscapeValue(const std::string& text) {
 std::optional<std::string> LauncherFolder() {
     if (!Env("OS2_DESKTOP_DIR").empty())
         return Env("OS2_DESKTOP_DIR");
-    if (!Env("OS2_SYSTEM_ROOT").empty())
+    if (!os2::dos::IsDefaultSystemRoot())
         return std::nullopt;
     if (Env("HOME").empty())
         return std::nullopt;
@@ -163,22 +130,16 @@ std::string QuoteExecArgument(const std::string& argument) {
 }
 
 std::optional<std::string> HostPathOf(const std::string& os2Name) {
-    // The layer knows where a name lies; the open descriptor tells it back.
-    Stream in(DosOpenStream(os2Name.c_str(), "rb"));
-    if (!in)
+    std::optional<os2::dos::HostName> host = os2::dos::ToHostPath(os2Name);
+    if (!host || !host->exists)
         return std::nullopt;
-    std::string link = "/proc/self/fd/" + std::to_string(fileno(in.get()));
-    std::error_code error;
-    fs::path target = fs::read_symlink(link, error);
-    if (error)
-        return std::nullopt;
-    return target.string();
+    return host->path.string();
 }
 
 std::optional<std::string> FindAlongPath(const std::string& exeName) {
     if (exeName.find_first_of("\\:") != std::string::npos)
         return Exists(exeName) ? std::optional<std::string>(exeName) : std::nullopt;
-    for (std::string folder : ConfigList("PATH")) {
+    for (std::string folder : os2::dos::ConfigPathList("PATH")) {
         if (folder == ".")
             continue; // the launcher has no current directory of the system
         if (folder.back() != '\\')
@@ -200,13 +161,11 @@ std::optional<std::string> LauncherText(const ObjectRecord& record) {
         return std::nullopt;
 
     std::string exec = "env";
-    std::string root = Env("OS2_SYSTEM_ROOT");
-    if (!root.empty()) {
-        std::error_code error;
-        fs::path absolute = fs::absolute(root, error);
-        if (error || HasControl(absolute.string()))
+    if (!os2::dos::IsDefaultSystemRoot()) {
+        std::string root = os2::dos::SystemRoot().string();
+        if (HasControl(root))
             return std::nullopt;
-        exec += " " + QuoteExecArgument("OS2_SYSTEM_ROOT=" + absolute.string());
+        exec += " " + QuoteExecArgument("OS2_SYSTEM_ROOT=" + root);
     }
     exec += " " + QuoteExecArgument(*host);
     for (const std::string& word : SplitParameters(setup["PARAMETERS"]))

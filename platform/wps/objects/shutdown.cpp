@@ -16,6 +16,7 @@
 #include "bootstep.h"
 #include "launcher.h"
 #include "running.h"
+#include "system.h"
 
 namespace os2::wps {
 namespace {
@@ -40,14 +41,11 @@ bool Refused() {
 // program that is not a PM program of the layer): they hold their files locked all the same.
 std::vector<RunningEntry> ProgramsOfBootDrive() {
     std::vector<RunningEntry> found;
-    ULONG drive = 3;
-    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
-    std::string config = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\CONFIG.SYS";
-    std::optional<std::string> host = HostPathOf(config);
-    if (!host)
+    std::optional<std::filesystem::path> folder = os2::dos::DriveFolder(os2::dos::BootDrive());
+    if (!folder)
         return found;
     namespace fs = std::filesystem;
-    std::string driveFolder = fs::path(*host).parent_path().string() + "/";
+    std::string driveFolder = fs::weakly_canonical(*folder).string() + "/";
     std::error_code error;
     pid_t self = getpid();
     for (const auto& entry : fs::directory_iterator("/proc", error)) {

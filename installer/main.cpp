@@ -1,0 +1,35 @@
+// tavinst: installs the Tavrelon monitor, its book and its help into the system's OS/2 tree,
+// puts the program and book objects on the desktop, and removes them all again.
+//
+// The program is one modeless dialog (installdlg.cpp); its Install and Deinstall buttons run
+// the flows of install.h to their end. The files it installs are those of the folder it is
+// started from.
+#include <cstdio>
+
+#include "insres.h"
+#include "install.h"
+#include "installdlg.h"
+
+int main() {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    InstallerResourcesLinked();
+    HWND dialog =
+        WinLoadDlg(HWND_DESKTOP, NULLHANDLE, InstallDlgProc, NULLHANDLE, IDD_INSTALL, nullptr);
+
+    if (hab == NULLHANDLE || hmq == NULLHANDLE) {
+        std::fputs("Error Initializing PM, Linked APICOMPAT?\n", stderr);
+    } else if (dialog == NULLHANDLE) {
+        ShowNotice("Did You Bind The Resources?", "Error Loading Install Dialog");
+    } else {
+        QMSG qmsg;
+        while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0))
+            WinDispatchMsg(hab, &qmsg);
+    }
+
+    if (dialog != NULLHANDLE && WinIsWindow(hab, dialog))
+        WinDestroyWindow(dialog);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return 0;
+}

@@ -1,0 +1,232 @@
+// The installer on a headless desktop with a system of its own: a source folder holding the
+// three monitor files (the current directory, as when tavinst is started from its folder),
+// question boxes answered from a script, notices answered with OK and every box recorded.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <os2.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hooks.h"
+#include "insres.h"
+#include "install.h"
+#include "pm/core/hooks.h"
+#include "pm/dialogs/dlghooks.h"
+#include "shutdown.h"
+#include "system.h"
+
+namespace fs = std::filesystem;
+
+struct Answer {
+    std::string title; // the question box expected next
+    ULONG button;      // 201, 203, or DID_CANCEL
+};
+
+class InstallerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tav-installer-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        base_ = pattern;
+        setenv("OS2_SYSTEM_ROOT", (base_ / "system").c_str(), 1);
+        setenv("OS2_DESKTOP_DIR", (base_ / "desktop").c_str(), 1);
+        unsetenv("OS2_SHUTDOWN");
+        os2::dos::ResetCachedState();
+        os2::dos::SystemRoot();
+        os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::Refuse);
+        for (TargetFile& file : TargetFiles)
+            file.result = -1;
+        UseSourceFolder("unpack");
+
+        os2::pm::UseHeadlessDisplay(1024, 768);
+        os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) { Observe(shown); });
+        hab = WinInitialize(0);
+        ASSERT_NE(hab, NULLHANDLE);
+        hmq = WinCreateMsgQueue(hab, 0);
+        owner = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owner", 0, 0, 0, 50, 50, NULLHANDLE,
+                                HWND_TOP, 1, nullptr, nullptr);
+        watchdog_ = std::thread([this] { Watch(); });
+        ASSERT_NE(owner, NULLHANDLE);
+    }
+
+    void TearDown() override {
+        {
+            std::lock_guard<std::mutex> lock(watchMutex_);
+            finished_ = true;
+        }
+        watchCondition_.notify_all();
+        if (watchdog_.joinable())
+            watchdog_.join();
+        for (pid_t pid : running_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        os2::dlg::SetDialogObserver({});
+        os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::FromEnvironment);
+        WinDestroyWindow(owner);
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+        fs::current_path("/");
+        os2::dos::ResetCachedState();
+        std::error_code ec;
+        fs::remove_all(base_, ec);
+    }
+
+    // A fresh folder of sources (the current directory) with the three monitor files.
+    void UseSourceFolder(const std::string& name) {
+        source_ = base_ / name;
+        fs::create_directories(source_);
+        fs::current_path(source_);
+        for (const TargetFile& file : TargetFiles)
+            WriteHost(source_ / file.fileName, std::string("new ") + file.fileName);
+    }
+
+    void Script(std::vector<Answer> answers) { script_.assign(answers.begin(), answers.end()); }
+
+    // Titles of every box shown, questions and notices, in order.
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (const os2::dlg::ShownDialog& shown : boxes)
+            titles.push_back(shown.title);
+        return titles;
+    }
+
+    const os2::dlg::ShownDialog* Box(const std::string& title) const {
+        for (const os2::dlg::ShownDialog& shown : boxes)
+            if (shown.title == title)
+                return &shown;
+        return nullptr;
+    }
+
+    // ---- the system's files ----
+    fs::path Host(const std::string& os2Name) {
+        auto host = os2::dos::ToHostPath(os2Name);
+        EXPECT_TRUE(host.has_value()) << os2Name;
+        return host ? host->path : fs::path();
+    }
+    bool Exists(const std::string& os2Name) {
+        auto host = os2::dos::ToHostPath(os2Name);
+        return host && host->exists;
+    }
+    std::string Read(const std::string& os2Name) { return ReadHost(Host(os2Name)); }
+    void Write(const std::string& os2Name, const std::string& bytes) {
+        WriteHost(Host(os2Name), bytes);
+    }
+    static std::string ReadHost(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void WriteHost(const fs::path& path, const std::string& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    void MakeReadOnly(const std::string& os2Name) {
+        fs::permissions(Host(os2Name), fs::perms::owner_read | fs::perms::group_read);
+    }
+    // Puts a running program in place of the file, so that it is truly in use.
+    void RunFrom(const std::string& os2Name) {
+        fs::path path = Host(os2Name);
+        fs::create_directories(path.parent_path());
+        fs::copy_file("/bin/sleep", path, fs::copy_options::overwrite_existing);
+        pid_t pid = fork();
+        if (pid == 0) {
+            execl(path.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        running_.push_back(pid);
+        // Running once the kernel has the file as a program text.
+        for (int i = 0; i < 200; ++i) {
+            fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe");
+            if (exe == path)
+                break;
+            usleep(10000);
+        }
+    }
+    // The lines of a text file of the system, without their CR LF.
+    std::vector<std::string> Lines(const std::string& os2Name) {
+        std::vector<std::string> lines;
+        std::string text = Read(os2Name);
+        std::string line;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, "\r\n") == 0) {
+                lines.push_back(line);
+                line.clear();
+                ++i;
+            } else {
+                line += text[i];
+            }
+        }
+        EXPECT_TRUE(line.empty()) << "a line without CR LF in " << os2Name;
+        return lines;
+    }
+
+    std::string SourceName(const std::string& fileName) {
+        return os2::dos::ToOs2Name(source_ / fileName);
+    }
+
+    HAB hab = NULLHANDLE;
+    HMQ hmq = NULLHANDLE;
+    HWND owner = NULLHANDLE;
+    std::vector<os2::dlg::ShownDialog> boxes;
+    fs::path base_;
+    fs::path source_;
+
+  private:
+    void Observe(const os2::dlg::ShownDialog& shown) {
+        if (!shown.messageBox && shown.id != IDD_QUERY)
+            return; // the main window, or a help window
+        boxes.push_back(shown);
+        if (shown.messageBox) {
+            WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(MBID_OK),
+                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+            return;
+        }
+        ULONG button = IDB_QUERY_BUTTON1;
+        if (script_.empty()) {
+            ADD_FAILURE() << "unexpected box \"" << shown.title << "\"";
+            button = shown.title == "Manual Command-Prompt Boot" ? DID_CANCEL : IDB_QUERY_BUTTON1;
+        } else {
+            EXPECT_EQ(shown.title, script_.front().title);
+            button = script_.front().button;
+            script_.pop_front();
+        }
+        WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(button),
+                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    }
+
+    // A flow that never ends fails the run instead of hanging it.
+    void Watch() {
+        std::unique_lock<std::mutex> lock(watchMutex_);
+        if (!watchCondition_.wait_for(lock, std::chrono::seconds(30),
+                                      [this] { return finished_; })) {
+            std::fprintf(stderr, "installer test did not finish within 30 s\n");
+            std::abort();
+        }
+    }
+
+    std::deque<Answer> script_;
+    std::vector<pid_t> running_;
+    std::thread watchdog_;
+    std::mutex watchMutex_;
+    std::condition_variable watchCondition_;
+    bool finished_ = false;
+};

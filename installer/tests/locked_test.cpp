@@ -1,0 +1,147 @@
+// The locked-file fallback: the command file's lines, the CALL line and backup of CONFIG.SYS,
+// their failures, and the shutdown that completes the job at once.
+#include "installer_env.h"
+
+namespace {
+
+const std::string CallLine = "CALL=C:\\os2\\cmd.exe /C if exist C:\\tavinst.cmd C:\\tavinst.cmd";
+
+class LockedFilesTest : public InstallerTest {
+  protected:
+    void SetUp() override {
+        InstallerTest::SetUp();
+        originalConfig = Read("C:\\CONFIG.SYS");
+        Write("C:\\OS2\\help\\tavrelon.hlp", "old help");
+        MakeReadOnly("C:\\OS2\\help\\tavrelon.hlp");
+    }
+
+    std::vector<std::string> HelpLines() {
+        return {"C:\\os2\\attrib -r C:\\OS2\\help\\tavrelon.hlp",
+                "copy " + SourceName("tavrelon.hlp") + " C:\\OS2\\help\\tavrelon.hlp"};
+    }
+
+    static std::vector<std::string> RestoreLines() {
+        return {"C:\\os2\\attrib -r C:\\config.sys", "copy C:\\config.crv C:\\config.sys",
+                "type nul >C:\\tavinst.cmd"};
+    }
+
+    int CallLines() {
+        int count = 0;
+        for (const std::string& line : Lines("C:\\CONFIG.SYS"))
+            count += line == CallLine;
+        return count;
+    }
+
+    void InstallAutomaticLater() {
+        Script({{"Where To Install?", 201}, {"Locked Files", 201}, {"When To Shutdown?", 203}});
+        InstallFlow(owner);
+    }
+
+    std::string originalConfig;
+};
+
+TEST_F(LockedFilesTest, ManualLeavesConfigSysAlone) {
+    Script({{"Where To Install?", 201},
+            {"Locked Files", 203},
+            {"Manual Command-Prompt Boot", DID_CANCEL}});
+    InstallFlow(owner);
+    EXPECT_EQ(Lines("C:\\tavinst.cmd"), HelpLines());
+    EXPECT_EQ(Read("C:\\CONFIG.SYS"), originalConfig);
+    EXPECT_FALSE(Exists("C:\\config.crv"));
+    EXPECT_EQ(TargetFiles[2].result, 0);
+    EXPECT_EQ(Read("C:\\OS2\\tavrelon.exe"), "new tavrelon.exe");
+}
+
+TEST_F(LockedFilesTest, AutomaticPreparesTheNextBoot) {
+    InstallAutomaticLater();
+    std::vector<std::string> expected = HelpLines();
+    for (const std::string& line : RestoreLines())
+        expected.push_back(line);
+    EXPECT_EQ(Lines("C:\\tavinst.cmd"), expected);
+    EXPECT_EQ(Read("C:\\config.crv"), originalConfig);
+    EXPECT_EQ(Read("C:\\CONFIG.SYS"), originalConfig + CallLine + "\r\n");
+    EXPECT_EQ(Titles().back(), "When To Shutdown?");
+}
+
+// However often the fallback runs before the boot, CONFIG.SYS gets one CALL line and the
+// backup stays the CONFIG.SYS from before the first change.
+TEST_F(LockedFilesTest, RepeatedFallbackKeepsOneCallLineAndTheFirstBackup) {
+    InstallAutomaticLater();
+    InstallAutomaticLater();
+    EXPECT_EQ(CallLines(), 1);
+    EXPECT_EQ(Read("C:\\config.crv"), originalConfig);
+    std::vector<std::string> lines = Lines("C:\\tavinst.cmd");
+    EXPECT_EQ(lines.size(), 5u) << "the command file is written afresh";
+}
+
+// A CONFIG.SYS whose last line has no line end still gets its CALL line on a line of its own.
+TEST_F(LockedFilesTest, CallLineStartsALineOfItsOwn) {
+    std::string config = originalConfig + "REM no line end";
+    Write("C:\\CONFIG.SYS", config);
+    InstallAutomaticLater();
+    EXPECT_EQ(Read("C:\\CONFIG.SYS"), config + "\r\n" + CallLine + "\r\n");
+}
+
+TEST_F(LockedFilesTest, FailedBackupChangesNothingInConfigSys) {
+    Write("C:\\config.crv", "an older backup");
+    MakeReadOnly("C:\\config.crv");
+    Script({{"Where To Install?", 201},
+            {"Locked Files", 201},
+            {"Manual Command-Prompt Boot", DID_CANCEL}});
+    InstallFlow(owner);
+    const os2::dlg::ShownDialog* notice = Box("SetupLockedConfigSys");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text, "Failed To Backup CONFIG.SYS to CONFIG.CRV");
+    EXPECT_EQ(Read("C:\\CONFIG.SYS"), originalConfig);
+    std::vector<std::string> expected = HelpLines();
+    expected.push_back("type nul >C:\\tavinst.cmd");
+    EXPECT_EQ(Lines("C:\\tavinst.cmd"), expected);
+    EXPECT_EQ(Titles().back(), "Manual Command-Prompt Boot");
+}
+
+TEST_F(LockedFilesTest, UnopenableConfigSysSendsTheUserToAManualBoot) {
+    MakeReadOnly("C:\\CONFIG.SYS");
+    Script({{"Where To Install?", 201},
+            {"Locked Files", 201},
+            {"Manual Command-Prompt Boot", DID_CANCEL}});
+    InstallFlow(owner);
+    const os2::dlg::ShownDialog* notice = Box("SetupLockedConfigSys");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text, "Failed To Update CONFIG.SYS, Please Follow Manual Procedure.");
+    EXPECT_EQ(Read("C:\\CONFIG.SYS"), originalConfig);
+    std::vector<std::string> expected = HelpLines();
+    expected.push_back("type nul >C:\\tavinst.cmd");
+    EXPECT_EQ(Lines("C:\\tavinst.cmd"), expected);
+}
+
+TEST_F(LockedFilesTest, RefusedShutdownFallsBackToTheManualBoot) {
+    Script({{"Where To Install?", 201},
+            {"Locked Files", 201},
+            {"When To Shutdown?", 201},
+            {"Manual Command-Prompt Boot", DID_CANCEL}});
+    InstallFlow(owner);
+    const os2::dlg::ShownDialog* notice = Box("AutoShutdown");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text, "Failed To Initiate Shutdown, Please Follow Manual Procedure");
+    EXPECT_EQ(Titles().back(), "Manual Command-Prompt Boot");
+    EXPECT_EQ(CallLines(), 1);
+}
+
+// The whole way: the monitor runs from the target, the shutdown ends it and the boot step
+// replaces it, restores CONFIG.SYS and empties the command file.
+TEST_F(LockedFilesTest, ShutdownEndsTheMonitorAndCompletesAtBoot) {
+    fs::permissions(Host("C:\\OS2\\help\\tavrelon.hlp"), fs::perms::owner_all);
+    RunFrom("C:\\OS2\\tavrelon.exe");
+    os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::Accept);
+    Script({{"Where To Install?", 201}, {"Locked Files", 201}, {"When To Shutdown?", 201}});
+    InstallFlow(owner);
+    EXPECT_EQ(Titles(),
+              (std::vector<std::string>{"Where To Install?", "Locked Files", "When To Shutdown?"}));
+    EXPECT_EQ(Read("C:\\OS2\\tavrelon.exe"), "new tavrelon.exe");
+    EXPECT_EQ(Read("C:\\OS2\\help\\tavrelon.hlp"), "new tavrelon.hlp");
+    EXPECT_EQ(Read("C:\\CONFIG.SYS"), originalConfig);
+    EXPECT_TRUE(Exists("C:\\tavinst.cmd"));
+    EXPECT_EQ(Read("C:\\tavinst.cmd"), "");
+}
+
+} // namespace

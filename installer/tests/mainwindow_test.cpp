@@ -1,0 +1,120 @@
+// The installer's main window: the logo for the screen width, its place, the help it asks
+// for at start, the help-error routing and the ways it ends.
+#include "installer_env.h"
+
+#include "helptest.h"
+#include "installdlg.h"
+#include "query.h"
+
+namespace {
+
+class MainWindowTest : public InstallerTest {
+  protected:
+    void SetUp() override {
+        InstallerTest::SetUp();
+        // The help library lies beside the installer, as in the distribution set.
+        if (const char* build = std::getenv("TAV_BUILD_DIR"))
+            fs::copy_file(fs::path(build) / "dist" / "tavinst.hlp", source_ / "tavinst.hlp",
+                          fs::copy_options::overwrite_existing);
+        InstallerResourcesLinked();
+        main =
+            WinLoadDlg(HWND_DESKTOP, NULLHANDLE, InstallDlgProc, NULLHANDLE, IDD_INSTALL, nullptr);
+        ASSERT_NE(main, NULLHANDLE);
+        ASSERT_TRUE(os2::pm::PumpUntilIdle(5000));
+    }
+    void TearDown() override {
+        if (WinIsWindow(hab, main))
+            WinDestroyWindow(main);
+        InstallerTest::TearDown();
+    }
+    HWND main = NULLHANDLE;
+};
+
+TEST(LogoChoice, KeepsOneLogoByScreenWidth) {
+    struct Case {
+        LONG width;
+        ULONG logo;
+    } cases[] = {{1280, 107}, {1024, 107}, {1023, 108}, {800, 108},
+                 {799, 109},  {640, 109},  {639, 0},    {320, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LogoForScreenWidth(c.width), c.logo) << c.width;
+}
+
+TEST_F(MainWindowTest, StartsAtTheTopRightWithItsLogoAndHelp) {
+    EXPECT_TRUE(WinIsWindowVisible(main));
+    EXPECT_NE(WinWindowFromID(main, IDB_LOGO_LARGE), NULLHANDLE);
+    EXPECT_EQ(WinWindowFromID(main, IDB_LOGO_MEDIUM), NULLHANDLE);
+    EXPECT_EQ(WinWindowFromID(main, IDB_LOGO_SMALL), NULLHANDLE);
+    SWP swp;
+    WinQueryWindowPos(main, &swp);
+    EXPECT_EQ(swp.x + swp.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+    EXPECT_EQ(swp.y + swp.cy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
+
+    // Help was asked for at start, without the user, and shows the main window's panel.
+    HWND instance = WinQueryHelpInstance(main);
+    ASSERT_NE(instance, NULLHANDLE);
+    os2::help::HelpWindowState state;
+    ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
+    EXPECT_EQ(state.panelId, 999u);
+    EXPECT_TRUE(boxes.empty()) << boxes[0].title;
+}
+
+// While a question box is open its panel is shown; afterwards the main window's again.
+// Other error codes are reported.
+TEST_F(MainWindowTest, HelpErrorsPickThePanel) {
+    HWND instance = WinQueryHelpInstance(main);
+    ASSERT_NE(instance, NULLHANDLE);
+    os2::help::HelpWindowState state;
+
+    CurrentHelpPanel = 5;
+    WinSendMsg(main, HM_ERROR, MPFROMLONG(HMERR_HELPTABLE_UNDEFINE), MPVOID);
+    ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
+    EXPECT_EQ(state.panelId, 5u);
+    CurrentHelpPanel = 0;
+    WinSendMsg(main, HM_ERROR, MPFROMLONG(87), MPVOID);
+    ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
+    EXPECT_EQ(state.panelId, 999u);
+    EXPECT_TRUE(boxes.empty());
+
+    WinSendMsg(main, HM_ERROR, MPFROMLONG(5), MPVOID);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Help Error");
+    EXPECT_EQ(boxes[0].text, "Help Error 5 (0x5)");
+}
+
+// Answering a question box closes the help window that was open for it.
+TEST_F(MainWindowTest, AnsweringABoxClosesHelp) {
+    HWND instance = WinQueryHelpInstance(main);
+    os2::help::HelpWindowState state;
+    ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
+    Script({{"Deinstall Introduction", 203}});
+    DeinstallFlow(main);
+    EXPECT_FALSE(os2::help::QueryHelpWindow(instance, state));
+}
+
+TEST_F(MainWindowTest, CancelDoesNothingAndExitQuits) {
+    WinSendMsg(main, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    ASSERT_TRUE(os2::pm::PumpUntilIdle(5000));
+    EXPECT_TRUE(WinIsWindowVisible(main));
+    EXPECT_FALSE(os2::pm::QuitSeen());
+
+    WinSendMsg(main, WM_COMMAND, MPFROMSHORT(IDB_EXIT), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    os2::pm::PumpUntilIdle(5000);
+    EXPECT_TRUE(os2::pm::QuitSeen());
+    EXPECT_TRUE(WinIsWindow(hab, main)) << "the window is destroyed by the program's end";
+    os2::pm::ClearQuit();
+}
+
+// Install from the main window's button runs the whole flow, and again on a second press.
+TEST_F(MainWindowTest, InstallButtonRunsTheFlowEachTime) {
+    for (int run = 0; run < 2; ++run) {
+        Script({{"Where To Install?", 201}, {"Successful Install", 201}});
+        WinSendMsg(main, WM_COMMAND, MPFROMSHORT(IDB_INSTALL),
+                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    }
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Where To Install?", "Successful Install",
+                                                  "Where To Install?", "Successful Install"}));
+    EXPECT_TRUE(Exists("C:\\OS2\\tavrelon.exe"));
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// Desktop objects on a system of its own: the store keyed by object id, the launchers that
+// realise the objects, and the shutdown that ends the system's programs and boots it.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "launcher.h"
+#include "running.h"
+#include "shutdown.h"
+#include "tempsystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const BookSetup =
+    "EXENAME=view.exe;PARAMETERS=tavrelon.inf readme;OBJECTID=<TavrelonBook>";
+
+class DesktopObjects : public TempSystem {
+  protected:
+    void SetUp() override {
+        TempSystem::SetUp();
+        desktop_ = base_ / "desktop";
+        setenv("OS2_DESKTOP_DIR", desktop_.c_str(), 1);
+        Write("C:\\OS2\\tavrelon.exe", "program");
+    }
+    std::string Launcher(const std::string& id) {
+        std::ifstream in(os2::wps::LauncherFileName(desktop_.string(), id));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path desktop_;
+};
+
+TEST_F(DesktopObjects, CreateFindAndDestroyById) {
+    HOBJECT exe =
+        WinCreateObject("WPProgram", "Tavrelon", "EXENAME=tavrelon.exe;OBJECTID=<TavrelonExe>",
+                        "<WP_DESKTOP>", CO_UPDATEIFEXISTS);
+    ASSERT_NE(exe, NULLHANDLE);
+    EXPECT_EQ(WinQueryObject("<TavrelonExe>"), exe);
+    EXPECT_EQ(WinQueryObject("<tavrelonexe>"), exe);
+    EXPECT_EQ(WinQueryObject("<TavrelonBook>"), NULLHANDLE);
+
+    // Updated in place, not doubled; refused when asked to fail.
+    EXPECT_EQ(WinCreateObject("WPProgram", "Other title",
+                              "EXENAME=tavrelon.exe;OBJECTID=<TavrelonExe>", "<WP_DESKTOP>",
+                              CO_UPDATEIFEXISTS),
+              exe);
+    EXPECT_EQ(WinCreateObject("WPProgram", "x", "OBJECTID=<TavrelonExe>", "<WP_DESKTOP>",
+                              CO_FAILIFEXISTS),
+              NULLHANDLE);
+    EXPECT_EQ(os2::wps::LoadAllObjects().size(), 1u);
+    EXPECT_EQ(os2::wps::LoadObject("<TavrelonExe>")->title, "Other title");
+
+    EXPECT_TRUE(WinDestroyObject(exe));
+    EXPECT_EQ(WinQueryObject("<TavrelonExe>"), NULLHANDLE);
+    EXPECT_FALSE(WinDestroyObject(exe));
+    EXPECT_FALSE(fs::exists(os2::wps::LauncherFileName(desktop_.string(), "<TavrelonExe>")));
+}
+
+TEST_F(DesktopObjects, RefusesWhatItCannotKeep) {
+    struct Case {
+        const char* cls;
+        const char* setup;
+        const char* location;
+    } cases[] = {
+        {"WPFolder", "OBJECTID=<A>", "<WP_DESKTOP>"},
+        {"WPProgram", "EXENAME=a.exe", "<WP_DESKTOP>"},
+        {"WPProgram", "OBJECTID=NoBrackets", "<WP_DESKTOP>"},
+        {"WPProgram", "OBJECTID=<A>", "<WP_NOWHERE>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WinCreateObject(c.cls, "t", c.setup, c.location, CO_UPDATEIFEXISTS), NULLHANDLE)
+            << c.setup;
+    EXPECT_EQ(WinQueryObject(nullptr), NULLHANDLE);
+    EXPECT_EQ(WinQueryObject("<>"), NULLHANDLE);
+}
+
+// An object id is a name inside the desktop folder whatever it holds.
+TEST_F(DesktopObjects, IdsStayInTheDesktopFolder) {
+    HOBJECT odd = WinCreateObject("WPProgram", "t", "OBJECTID=<..\\..\\CONFIG.SYS>", "<WP_DESKTOP>",
+                                  CO_UPDATEIFEXISTS);
+    ASSERT_NE(odd, NULLHANDLE);
+    std::string config = Read("C:\\CONFIG.SYS");
+    EXPECT_NE(config.find("SET PATH="), std::string::npos);
+    EXPECT_EQ(WinQueryObject("<..\\..\\CONFIG.SYS>"), odd);
+    EXPECT_TRUE(WinDestroyObject(odd));
+    EXPECT_EQ(Read("C:\\CONFIG.SYS"), config);
+}
+
+TEST_F(DesktopObjects, LaunchersStartTheProgramOnThisSystem) {
+    Write("C:\\OS2\\view.exe", "viewer");
+    ASSERT_NE(WinCreateObject("WPProgram", "Corvane^Tavrelon", BookSetup, "<WP_DESKTOP>",
+                              CO_UPDATEIFEXISTS),
+              NULLHANDLE);
+    std::string text = Launcher("<TavrelonBook>");
+    EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos);
+    EXPECT_NE(text.find("Name=Corvane\\nTavrelon\n"), std::string::npos) << text;
+    std::string exec =
+        "Exec=env " +
+        os2::wps::QuoteExecArgument("OS2_SYSTEM_ROOT=" + os2::dos::SystemRoot().string()) + " " +
+        os2::wps::QuoteExecArgument(Host("C:\\OS2\\view.exe").string()) + " tavrelon.inf readme\n";
+    EXPECT_NE(text.find(exec), std::string::npos) << text;
+    EXPECT_TRUE(
+        (fs::status(os2::wps::LauncherFileName(desktop_.string(), "<TavrelonBook>")).permissions() &
+         fs::perms::owner_exec) != fs::perms::none);
+}
+
+// A test system without a desktop folder of its own never touches the user's desktop.
+TEST_F(DesktopObjects, NoLaunchersForAForeignSystem) {
+    unsetenv("OS2_DESKTOP_DIR");
+    EXPECT_FALSE(os2::wps::LauncherFolder().has_value());
+    EXPECT_NE(WinCreateObject("WPProgram", "Tavrelon",
+                              "EXENAME=tavrelon.exe;OBJECTID=<TavrelonExe>", "<WP_DESKTOP>",
+                              CO_UPDATEIFEXISTS),
+              NULLHANDLE);
+    EXPECT_FALSE(fs::exists(desktop_));
+}
+
+TEST(LauncherExec, QuotesWhatTheDesktopWouldReadOtherwise) {
+    struct Case {
+        const char* argument;
+        const char* quoted;
+    } cases[] = {
+        {"/usr/bin/tavrelon.exe", "/usr/bin/tavrelon.exe"},
+        {"/tmp/my dir/x", "\"/tmp/my dir/x\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"$HOME`x`", "\"\\$HOME\\`x\\`\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"100%", "\"100%%\""},
+        {"", "\"\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(os2::wps::QuoteExecArgument(c.argument), c.quoted) << c.argument;
+}
+
+// A registered program is asked to quit, the shutdown waits for it, then boots the system.
+TEST_F(DesktopObjects, ShutdownEndsRegisteredProgramsThenBoots) {
+    Write("C:\\CONFIG.SYS",
+          Read("C:\\CONFIG.SYS") + "CALL=C:\\os2\\cmd.exe /C type nul >C:\\booted.txt\r\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        std::atomic<bool> quit{false};
+        os2::wps::RegisterRunningProgram([&quit] { quit = true; });
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        for (int i = 0; i < 500 && !quit; ++i)
+            usleep(10000);
+        _exit(quit ? 0 : 3);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(os2::wps::RunningPrograms().size(), 1u);
+
+    os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::Accept);
+    EXPECT_TRUE(WinShutdownSystem(NULLHANDLE, NULLHANDLE));
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "asked to quit";
+    EXPECT_TRUE(Exists("C:\\booted.txt"));
+    EXPECT_TRUE(os2::wps::RunningPrograms().empty());
+    os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::FromEnvironment);
+}
+
+TEST_F(DesktopObjects, ShutdownCanBeRefused) {
+    Write("C:\\CONFIG.SYS",
+          Read("C:\\CONFIG.SYS") + "CALL=C:\\os2\\cmd.exe /C type nul >C:\\booted.txt\r\n");
+    setenv("OS2_SHUTDOWN", "refuse", 1);
+    EXPECT_FALSE(WinShutdownSystem(NULLHANDLE, NULLHANDLE));
+    unsetenv("OS2_SHUTDOWN");
+    EXPECT_FALSE(Exists("C:\\booted.txt"));
+}
+
+} // namespace
