@@ -168,6 +168,12 @@ TEST_F(X11Display, OtherClientsSeeNameClassTaskBarStateAndNoDecorations) {
     EXPECT_EQ(o.Property(listed, "_MOTIF_WM_HINTS"), "2 0 0 0 0 ");
     EXPECT_EQ(o.Property(listed, "_NET_WM_PID"), std::to_string(getpid()) + " ");
 
+    driver_->SetIcon(1, 2, 1, {0xFF112233u, 0x80445566u});
+    Pump(*driver_, 50);
+    EXPECT_EQ(o.Property(listed, "_NET_WM_ICON"),
+              "2 1 " + std::to_string(static_cast<int32_t>(0xFF112233u)) + " " +
+                  std::to_string(static_cast<int32_t>(0x80445566u)) + " "); // Xlib sign-extends
+
     driver_->SetTitle(1, "Mem/Swap");
     Pump(*driver_, 50);
     EXPECT_EQ(o.Find("Mem/Swap"), listed);
