@@ -142,17 +142,19 @@ bool TakePosted(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool 
 // One attempt to find a message, without blocking.
 bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
     RunSentMessages(q);
+    if (TakePosted(q, out, filter, first, last, remove))
+        return true;
+    // Host events are read one at a time when nothing posted waits, so that each input
+    // message finds the windows as the ones before it left them (capture, focus, positions).
     bool display = std::this_thread::get_id() == G().displayThread;
-    if (display) {
-        while (PollDriver(0)) {
-        }
+    while (display && !G().connectionLost && PollDriver(0)) {
+        if (TakePosted(q, out, filter, first, last, remove))
+            return true;
     }
     if (display && G().connectionLost) {
         out = MakeMessage(0, WM_QUIT, MPVOID, MPVOID);
         return true;
     }
-    if (TakePosted(q, out, filter, first, last, remove))
-        return true;
     HWND paint = 0;
     if (FindPaint(q, paint)) {
         QMSG m = MakeMessage(paint, WM_PAINT, MPVOID, MPVOID);

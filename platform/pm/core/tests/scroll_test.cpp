@@ -1,0 +1,115 @@
+// Scrolling: a one-pixel scroll of the chart strip reports exactly the new column, and more
+// when part of what it moves was waiting for a paint; the pixels move with it.
+#include "pm_testing.h"
+#include "recorder.h"
+
+namespace {
+
+using namespace os2::testing;
+
+constexpr LONG W = 122, H = 42;
+
+uint32_t ColumnColour(LONG x) {
+    return 0x100000u + static_cast<uint32_t>(x) * 0x0101;
+}
+
+class ScrollTest : public PmTest {
+  protected:
+    void SetUp() override {
+        PmTest::SetUp();
+        pmtest::RegisterRecorder(hab);
+        hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, W, H, 0,
+                               HWND_TOP, 1, nullptr, nullptr);
+        ASSERT_NE(hwnd, 0u);
+        ASSERT_TRUE(PumpUntilIdle());
+        hps = WinGetPS(hwnd);
+        ASSERT_NE(hps, 0u);
+        ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
+        for (LONG x = 0; x < W; ++x) {
+            RECTL col{x, 0, x + 1, H};
+            WinFillRect(hps, &col, static_cast<LONG>(ColumnColour(x)));
+        }
+        rgn = GpiCreateRegion(hps, 0, nullptr);
+        ASSERT_NE(rgn, 0u);
+    }
+    void TearDown() override {
+        GpiDestroyRegion(hps, rgn);
+        WinReleasePS(hps);
+        PmTest::TearDown();
+    }
+    LONG ScrollStrip(RECTL& update) {
+        RECTL strip{W - 120, 1, W - 1, H};
+        return WinScrollWindow(hwnd, -1, 0, &strip, nullptr, rgn, &update, 0);
+    }
+    std::vector<RECTL> RegionRects() {
+        RGNRECT ctl{1, 16, 0, RECTDIR_LFRT_BOTTOP};
+        std::vector<RECTL> rects(16);
+        EXPECT_TRUE(GpiQueryRegionRects(hps, rgn, nullptr, &ctl, rects.data()));
+        rects.resize(ctl.crcReturned);
+        return rects;
+    }
+    HWND hwnd = 0;
+    HPS hps = 0;
+    HRGN rgn = 0;
+};
+
+bool Same(const RECTL& a, const RECTL& b) {
+    return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
+}
+
+TEST_F(ScrollTest, OnePixelScrollUncoversExactlyTheNewColumn) {
+    RECTL update{};
+    EXPECT_EQ(ScrollStrip(update), RGN_RECT);
+    RECTL column{W - 2, 1, W - 1, H};
+    EXPECT_TRUE(Same(update, column)) << update.xLeft << ".." << update.xRight;
+    auto rects = RegionRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_TRUE(Same(rects[0], column));
+    EXPECT_FALSE(WinQueryUpdateRect(hwnd, nullptr)); // nothing invalidated without the flag
+
+    // The strip moved one column left, into the column left of the scrolled rectangle;
+    // what lies outside the scroll (row 0, the last column) stays.
+    EXPECT_EQ(WindowPixel(hwnd, W - 121, 5), ColumnColour(W - 120));
+    EXPECT_EQ(WindowPixel(hwnd, W - 3, 5), ColumnColour(W - 2));
+    EXPECT_EQ(WindowPixel(hwnd, W - 3, H - 1), ColumnColour(W - 2));
+    EXPECT_EQ(WindowPixel(hwnd, W - 3, 0), ColumnColour(W - 3));
+    EXPECT_EQ(WindowPixel(hwnd, W - 1, 5), ColumnColour(W - 1));
+    EXPECT_EQ(WindowPixel(hwnd, 0, 5), ColumnColour(0));
+}
+
+TEST_F(ScrollTest, InvalidSourceMakesTheUpdateLarger) {
+    RECTL stale{50, 10, 60, 20};
+    ASSERT_TRUE(WinInvalidateRect(hwnd, &stale, FALSE));
+    RECTL update{};
+    EXPECT_EQ(ScrollStrip(update), RGN_COMPLEX);
+    EXPECT_LE(update.xLeft, 49);
+    EXPECT_EQ(update.xRight, W - 1);
+    // The pending paint moved along with the pixels.
+    RECTL pending{};
+    ASSERT_TRUE(WinQueryUpdateRect(hwnd, &pending));
+    EXPECT_TRUE(Same(pending, RECTL{49, 10, 59, 20}));
+}
+
+TEST_F(ScrollTest, InvalidSourceAtTheEdgeStillWidensARectangle) {
+    // The last column of the strip is stale: the update is one wider rectangle.
+    RECTL stale{W - 2, 1, W - 1, H};
+    ASSERT_TRUE(WinInvalidateRect(hwnd, &stale, FALSE));
+    RECTL update{};
+    EXPECT_EQ(ScrollStrip(update), RGN_RECT);
+    EXPECT_TRUE(Same(update, RECTL{W - 3, 1, W - 1, H}));
+}
+
+TEST_F(ScrollTest, NoMovementUncoversNothingAndInvalidateFlagAddsTheUpdate) {
+    RECTL update{1, 1, 1, 1};
+    EXPECT_EQ(WinScrollWindow(hwnd, 0, 0, nullptr, nullptr, rgn, &update, 0), RGN_NULL);
+    EXPECT_TRUE(RegionRects().empty());
+    EXPECT_EQ(WinScrollWindow(hwnd, 0, 3, nullptr, nullptr, 0, &update, SW_INVALIDATERGN),
+              RGN_RECT);
+    EXPECT_TRUE(Same(update, RECTL{0, 0, W, 3}));
+    RECTL pending{};
+    ASSERT_TRUE(WinQueryUpdateRect(hwnd, &pending));
+    EXPECT_TRUE(Same(pending, update));
+    EXPECT_EQ(WinScrollWindow(0xDEAD, 1, 0, nullptr, nullptr, 0, nullptr, 0), RGN_ERROR);
+}
+
+} // namespace
