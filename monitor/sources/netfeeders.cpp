@@ -1,8 +1,6 @@
-// The network chart kinds: IP Pkts, IP Thru and Tcp GvB, their start and stop routines and
-// their feeders. The rates come from netrates.cpp, the counters from tcpip.cpp.
-#include "../chart/chartframe.h"
+// Feeders of the network charts: IP Pkts, IP Thru and Tcp GvB. The rates come from
+// netrates.cpp, the counters from tcpip.cpp.
 #include "../chart/chartmsg.h"
-#include "chartkinds.h"
 #include "diag.h"
 #include "feeders.h"
 #include "feederthreads.h"
@@ -10,7 +8,6 @@
 #include "tcpip.h"
 
 #define FEEDER_PERIOD 2000
-#define NET_STACK 32768
 
 namespace {
 
@@ -82,50 +79,4 @@ void APIENTRY TcpGvBThread(uintptr_t clientArg) {
         DosSleep(FEEDER_PERIOD);
     } while (TcpGvBFlags.stopRequested == 0);
     EndFeeder(&TcpGvBFlags, client);
-}
-
-namespace {
-
-ULONG StartNetKind(HAB hab, BOOL (*probe)(), PCSZ title, USHORT frameId, FeederFlags* flags,
-                   PFNTHREAD feeder) {
-    if (!probe())
-        return 0;
-    HWND client = NULLHANDLE;
-    if (!CreateChartFrame(hab, title, &client, frameId))
-        return 0;
-    StartFeeder(flags, feeder, client, NET_STACK);
-    return 1;
-}
-
-BOOL ProbeIP() {
-    IpReading r;
-    return GetIP(&r);
-}
-
-BOOL ProbeTCP() {
-    TcpReading r;
-    return GetTCP(&r);
-}
-
-} // namespace
-
-ULONG StartIPPktsWindow(HAB hab) {
-    return StartNetKind(hab, ProbeIP, "IP Pkts", 120, &IPPktsFlags, IPPktsThread);
-}
-void StopIPPktsWindow(HAB) {
-    StopFeeder(&IPPktsFlags);
-}
-
-ULONG StartIPThruWindow(HAB hab) {
-    return StartNetKind(hab, ProbeIP, "IP Thru", 130, &IPThruFlags, IPThruThread);
-}
-void StopIPThruWindow(HAB) {
-    StopFeeder(&IPThruFlags);
-}
-
-ULONG StartTcpGvBWindow(HAB hab) {
-    return StartNetKind(hab, ProbeTCP, "Tcp GvB", 140, &TcpGvBFlags, TcpGvBThread);
-}
-void StopTcpGvBWindow(HAB) {
-    StopFeeder(&TcpGvBFlags);
 }

@@ -1,0 +1,208 @@
+// The feeders against a headless window: what each posts, in which order, and how it ends.
+// The network feeders read a scripted sockets module put first on the system's LIBPATH.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "../../chart/chartmsg.h"
+#include "chartkinds.h"
+#include "dos/hooks.h"
+#include "feeders.h"
+#include "feederthreads.h"
+#include "pm/core/hooks.h"
+#include "sourcesystem.h"
+
+// The chart windows' help module asks the program for its library's name.
+extern const char* const HelpLibraryName;
+const char* const HelpLibraryName = "Tavrelon.hlp";
+
+namespace {
+
+struct Posted {
+    ULONG msg;
+    MPARAM mp1, mp2;
+};
+
+std::vector<Posted> posted;
+
+MRESULT EXPENTRY RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg >= CHM_SAMPLE && msg <= CHM_ENDED) {
+        posted.push_back({msg, mp1, mp2});
+        return 0;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+std::string HostFolderAsOs2Name(const std::string& host) {
+    std::string name = "Z:" + host;
+    for (char& c : name)
+        if (c == '/')
+            c = '\\';
+    return name;
+}
+
+} // namespace
+
+class FeederOnHeadlessWindow : public FreshSystem {
+  protected:
+    void SetUp() override {
+        FreshSystem::SetUp();
+        posted.clear();
+        os2::pm::UseHeadlessDisplay(640, 480);
+        hab = WinInitialize(0);
+        ASSERT_NE(hab, NULLHANDLE);
+        hmq = WinCreateMsgQueue(hab, 0);
+        WinRegisterClass(hab, "FeederRecorder", RecorderProc, 0, 0);
+        client = WinCreateWindow(HWND_DESKTOP, "FeederRecorder", "", 0, 0, 0, 10, 10, NULLHANDLE,
+                                 HWND_TOP, 1, nullptr, nullptr);
+        ASSERT_NE(client, NULLHANDLE);
+    }
+    void TearDown() override {
+        WinDestroyWindow(client);
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+        FreshSystem::TearDown();
+    }
+
+    // The sockets module the feeders load is the scripted one.
+    void UseScriptedTcpip(const std::string& text) {
+        Script(text);
+        std::string lib = root + "/lib";
+        std::filesystem::create_directories(lib);
+        std::filesystem::create_symlink(std::string(getenv("TAV_BUILD_DIR")) + "/lib/so32test.dll",
+                                        lib + "/so32dll.dll");
+        WriteConfigSys("LIBPATH=" + HostFolderAsOs2Name(lib) + "\n");
+    }
+
+    // Dispatches until `count` chart messages have come, failing after `limitMs`.
+    void PumpUntil(size_t count, int limitMs) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (posted.size() < count && std::chrono::steady_clock::now() < end)
+            os2::pm::PumpFor(20);
+        ASSERT_GE(posted.size(), count) << "the feeder posted too little in time";
+    }
+
+    void StopAndCollect(FeederFlags* flags) {
+        StopFeeder(flags);
+        EXPECT_EQ(flags->running, 0u);
+        EXPECT_EQ(flags->stopRequested, 0u);
+        ASSERT_TRUE(os2::pm::PumpUntilIdle(5000));
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(posted.back().msg, (ULONG)CHM_ENDED);
+        for (size_t i = 0; i + 1 < posted.size(); ++i)
+            EXPECT_NE(posted[i].msg, (ULONG)CHM_ENDED) << "message " << i;
+    }
+
+    HAB hab = NULLHANDLE;
+    HMQ hmq = NULLHANDLE;
+    HWND client = NULLHANDLE;
+};
+
+TEST_F(FeederOnHeadlessWindow, MemoryFeederSamplesAtOnceWithoutScale) {
+    StartFeeder(&MemorySwapFlags, MemoryThread, client, 16384);
+    PumpUntil(2, 2000);
+    ASSERT_EQ(posted[0].msg, (ULONG)CHM_SAMPLE);
+    ASSERT_EQ(posted[1].msg, (ULONG)CHM_READOUTS);
+    EXPECT_GT(LONGLONGFROMMP(posted[0].mp1), 0);
+    EXPECT_EQ(ULONGFROMMP(posted[0].mp2), (ULONG)CLR_NEUTRAL);
+    EXPECT_EQ(ULONGLONGFROMMP(posted[1].mp1), (ULONGLONG)LONGLONGFROMMP(posted[0].mp1));
+    StopAndCollect(&MemorySwapFlags);
+}
+
+TEST_F(FeederOnHeadlessWindow, AStopRightAfterTheStartStillWaitsForTheFeeder) {
+    StartFeeder(&MemorySwapFlags, MemoryThread, client, 16384);
+    StopFeeder(&MemorySwapFlags);
+    EXPECT_EQ(MemorySwapFlags.running, 0u);
+    ASSERT_TRUE(os2::pm::PumpUntilIdle(5000));
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0].msg, (ULONG)CHM_SAMPLE);
+    EXPECT_EQ(posted[2].msg, (ULONG)CHM_ENDED);
+}
+
+TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundThreads) {
+    StartFeeder(&CpuSwapFlags, TimerThread, client, 16384);
+    PumpUntil(3, 3000);
+    EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
+    EXPECT_EQ(LONGFROMMP(posted[0].mp1), 100);
+    EXPECT_EQ(LONGFROMMP(posted[0].mp2), 0);
+    ASSERT_EQ(posted[1].msg, (ULONG)CHM_SAMPLE);
+    EXPECT_LE(LONGFROMMP(posted[1].mp1), 100);
+    EXPECT_GE(LONGFROMMP(posted[1].mp1), 0);
+    // The first period is short: early (pink), or the first calibration (green).
+    ULONG colour = ULONGFROMMP(posted[1].mp2);
+    EXPECT_TRUE(colour == CLR_PINK || colour == CLR_GREEN) << colour;
+    EXPECT_EQ(posted[2].msg, (ULONG)CHM_READOUTS);
+    EXPECT_GT(ULONGLONGFROMMP(posted[2].mp1), 0u);
+
+    // The idle counter runs at idle priority on exactly one processor.
+    int idleTasks = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        pid_t tid = std::stoi(task.path().filename().string());
+        if (sched_getscheduler(tid) != SCHED_IDLE)
+            continue;
+        ++idleTasks;
+        cpu_set_t cpus;
+        ASSERT_EQ(sched_getaffinity(tid, sizeof cpus, &cpus), 0);
+        EXPECT_EQ(CPU_COUNT(&cpus), 1);
+    }
+    EXPECT_EQ(idleTasks, 1);
+
+    StopAndCollect(&CpuSwapFlags);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        EXPECT_NE(sched_getscheduler(std::stoi(task.path().filename().string())), SCHED_IDLE)
+            << "the idle counter outlived its meter";
+}
+
+TEST_F(FeederOnHeadlessWindow, IpPacketsFeederPostsPerSecondRatesAfterItsBaseline) {
+    // Differences of 60 and 120 divide evenly over the 2 or 3 seconds a period spans.
+    UseScriptedTcpip("ip 1000 2000\nip 1060 2120\nif 0 0\n");
+    StartFeeder(&IPPktsFlags, IPPktsThread, client, 32768);
+    PumpUntil(3, 5000);
+    EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
+    EXPECT_EQ(LONGFROMMP(posted[0].mp1), 0);
+    EXPECT_EQ(LONGFROMMP(posted[0].mp2), 4);
+    ASSERT_EQ(posted[1].msg, (ULONG)CHM_SAMPLE);
+    ASSERT_EQ(posted[2].msg, (ULONG)CHM_READOUTS);
+    LONG total = LONGFROMMP(posted[1].mp1);
+    ULONG up = ULONGFROMMP(posted[2].mp1), down = ULONGFROMMP(posted[2].mp2);
+    EXPECT_TRUE((total == 90 && up == 30 && down == 60) || (total == 60 && up == 20 && down == 40))
+        << total << " " << up << " " << down;
+    StopAndCollect(&IPPktsFlags);
+}
+
+TEST_F(FeederOnHeadlessWindow, GoodVersusBadFeederShowsBadRateAboveGoodRate) {
+    UseScriptedTcpip("tcp 1000 0 0 0 0 0 0\ntcp 7000 0 0 0 0 0 0\n");
+    StartFeeder(&TcpGvBFlags, TcpGvBThread, client, 32768);
+    PumpUntil(3, 5000);
+    EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
+    EXPECT_EQ(LONGFROMMP(posted[0].mp2), 4);
+    ASSERT_EQ(posted[1].msg, (ULONG)CHM_SAMPLE);
+    EXPECT_EQ(LONGFROMMP(posted[1].mp1), 0);
+    ASSERT_EQ(posted[2].msg, (ULONG)CHM_READOUTS);
+    EXPECT_EQ(ULONGFROMMP(posted[2].mp1), 0u); // bad
+    ULONG good = ULONGFROMMP(posted[2].mp2);
+    EXPECT_TRUE(good == 3000 || good == 2000) << good;
+    StopAndCollect(&TcpGvBFlags);
+}
+
+TEST_F(FeederOnHeadlessWindow, NetworkChartsDoNotStartWithoutTcpip) {
+    WriteConfigSys("LIBPATH=C:\\NOWHERE\nSWAPPATH=C:\\OS2\\SYSTEM\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(StartIPPktsWindow(hab), 0u);
+    EXPECT_EQ(StartIPThruWindow(hab), 0u);
+    EXPECT_EQ(StartTcpGvBWindow(hab), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed (2) to load tcpipdll for SO32DLL\nNoTcp\nNoTcp\n"
+              "Failed (2) to load tcpipdll for SO32DLL\nNoTcp\n");
+    EXPECT_EQ(IPPktsFlags.running + IPThruFlags.running + TcpGvBFlags.running, 0u);
+    // No chart frame was made (frame ids 120, 130, 140); the recorder shows the lookup works.
+    EXPECT_EQ(WinWindowFromID(HWND_DESKTOP, 1), client);
+    for (ULONG id : {120, 130, 140})
+        EXPECT_EQ(WinWindowFromID(HWND_DESKTOP, id), NULLHANDLE) << id;
+}
