@@ -316,6 +316,11 @@ TEST_F(X11Display, WakeAndBellFromOtherThreads) {
 TEST_F(X11Display, ALostConnectionIsAnEventNotTheEnd) {
     WindowId id = Show("Doomed", {0, 0, 50, 50});
     server_->Stop();
+    // Drawing is what usually meets the dead connection first: a write, not a read.
+    for (int i = 0; i < 20; ++i) {
+        driver_->Present(id, TwoColourStore(50, 50), {{0, 0, 50, 50}});
+        driver_->SetGeometry(id, {i, 0, 50, 50});
+    }
     Event e;
     ASSERT_TRUE(NextOfKind(*driver_, EventKind::ConnectionLost, e, 5000));
     // Afterwards every call is harmless.
