@@ -14,6 +14,10 @@ struct LogoCase {
     ULONG kept; // 0: no logo
 };
 
+void PrintTo(const LogoCase& c, std::ostream* os) {
+    *os << c.width << " pixels wide";
+}
+
 class AboutLogo : public MonitorSystem, public ::testing::WithParamInterface<LogoCase> {
   protected:
     void SetUp() override {

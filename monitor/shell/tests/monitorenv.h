@@ -2,6 +2,8 @@
 // every box and dialog recorded as it is shown, message boxes answered with OK.
 #pragma once
 
+#include "display/headless/headless_driver.h"
+#include "help.h"
 #include "helpenv.h"
 #include "helptest.h"
 #include "pm/dialogs/dlghooks.h"
@@ -18,6 +20,7 @@ class MonitorSystem : public helptest::HeadlessSystem {
   protected:
     void SetUp() override {
         HeadlessSystem::SetUp();
+        ASSERT_STREQ(HelpLibraryName, "Tavrelon.hlp"); // the monitor's own, from its shell
         if (withLibrary_)
             InstallBuiltHelp("tavrelon.hlp", "C:\\OS2\\HELP\\tavrelon.hlp");
         Shown.clear();
@@ -50,13 +53,29 @@ class MonitorSystem : public helptest::HeadlessSystem {
                state.panelId == panel;
     }
 
-    // The top-level window titled `title`, or null.
+    // The visible top-level window titled `title`, or null: the display knows the titles, and
+    // a point of the window that nothing covers leads to its handle.
     static HWND TopLevelTitled(const std::string& title) {
-        for (HWND w = WinQueryWindow(HWND_DESKTOP, QW_TOP); w; w = WinQueryWindow(w, QW_NEXT)) {
-            char text[128] = "";
-            WinQueryWindowText(w, sizeof text, text);
-            if (title == text)
-                return w;
+        auto* display = os2::display::AsHeadless(os2::pm::CurrentDriver());
+        if (!display)
+            return NULLHANDLE;
+        for (auto id : display->StackingOrder()) {
+            os2::display::HeadlessDriver::WindowState state;
+            if (!display->QueryWindow(id, state) || !state.visible || state.info.title != title)
+                continue;
+            const os2::display::Rect& r = state.info.rect;
+            POINTL points[] = {{r.x + r.cx / 2, r.y + r.cy / 2},
+                               {r.x + 2, r.y + 2},
+                               {r.x + r.cx - 3, r.y + 2},
+                               {r.x + 2, r.y + r.cy - 3},
+                               {r.x + r.cx - 3, r.y + r.cy - 3}};
+            for (POINTL pt : points) {
+                HWND w = WinWindowFromPoint(HWND_DESKTOP, &pt, FALSE);
+                char text[128] = "";
+                WinQueryWindowText(w, sizeof text, text);
+                if (w && title == text)
+                    return w;
+            }
         }
         return NULLHANDLE;
     }
