@@ -540,6 +540,9 @@ void X11Driver::Bell(unsigned frequencyHz, unsigned durationMs) {
         XChangeKeyboardControl(display_, KBBellPitch | KBBellDuration, &control);
         XBell(display_, 100);
         XFlush(display_);
+        // A flush on this thread may have read events into Xlib's queue, where the owner's
+        // poll cannot see them: let it look.
+        Wake();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
 }
