@@ -18,10 +18,6 @@
 #include "pm/core/hooks.h"
 #include "sourcesystem.h"
 
-// The chart windows' help module asks the program for its library's name.
-extern const char* const HelpLibraryName;
-const char* const HelpLibraryName = "Tavrelon.hlp";
-
 namespace {
 
 struct Posted {
