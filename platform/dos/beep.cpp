@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "hooks.h"
+#include "internal.h"
 
 namespace os2::dos {
 namespace {
@@ -16,8 +17,8 @@ struct BeepState {
 };
 
 BeepState& Beeps() {
-    static BeepState state;
-    return state;
+    static Immortal<BeepState> state;
+    return *state;
 }
 
 } // namespace

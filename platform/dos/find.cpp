@@ -27,8 +27,8 @@ struct Searches {
 };
 
 Searches& Table() {
-    static Searches table;
-    return table;
+    static Immortal<Searches> table;
+    return *table;
 }
 
 char Lower(char c) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,16 @@
 #include "system.h"
 
 namespace os2::dos {
+
+// State that threads still running at exit may touch: built on first use, never destroyed.
+template <typename T> class Immortal {
+  public:
+    Immortal() { std::construct_at(reinterpret_cast<T*>(storage_)); }
+    T& operator*() { return *std::launder(reinterpret_cast<T*>(storage_)); }
+
+  private:
+    alignas(T) unsigned char storage_[sizeof(T)];
+};
 
 bool EqualNoCase(std::string_view a, std::string_view b);
 std::string UpperCase(std::string_view text);

@@ -21,8 +21,8 @@ struct ModuleTable {
 };
 
 ModuleTable& Modules() {
-    static ModuleTable table;
-    return table;
+    static Immortal<ModuleTable> table;
+    return *table;
 }
 
 void SetFailName(PSZ buffer, ULONG size, const std::string& name) {

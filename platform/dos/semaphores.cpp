@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "internal.h"
 #include "os2dos.h"
 
 namespace os2::dos {
@@ -25,8 +26,8 @@ struct SemTable {
 };
 
 SemTable& Table() {
-    static SemTable table;
-    return table;
+    static Immortal<SemTable> table;
+    return *table;
 }
 
 std::shared_ptr<MutexSem> Find(HMTX hmtx) {

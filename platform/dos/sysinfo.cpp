@@ -22,8 +22,8 @@ struct ClockState {
 };
 
 ClockState& Clock() {
-    static ClockState clock;
-    return clock;
+    static Immortal<ClockState> clock;
+    return *clock;
 }
 
 struct SysInfoFaults {
@@ -32,8 +32,8 @@ struct SysInfoFaults {
 };
 
 SysInfoFaults& Faults() {
-    static SysInfoFaults faults;
-    return faults;
+    static Immortal<SysInfoFaults> faults;
+    return *faults;
 }
 
 std::atomic<bool> profileWritesFail{false};

@@ -26,8 +26,8 @@ struct RootState {
 };
 
 RootState& State() {
-    static RootState state;
-    return state;
+    static Immortal<RootState> state;
+    return *state;
 }
 
 fs::path LocateRoot() {

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "internal.h"
 #include "os2dos.h"
 
 namespace os2::dos {
@@ -34,8 +35,8 @@ struct ThreadTable {
 };
 
 ThreadTable& Threads() {
-    static ThreadTable table;
-    return table;
+    static Immortal<ThreadTable> table;
+    return *table;
 }
 
 struct Start {
