@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The layer's demo on a virtual X server: its window is found by name with the X tools, shows
+# its title bar and bars that move, and the close button ends the program.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+xvfb_start 800x600
+fresh_system
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+"${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
+demo=$!
+trap 'kill $demo 2>/dev/null || true; xvfb_stop' EXIT
+
+id=$(wait_window "Layer Demo" 20) || fail "no window named 'Layer Demo'"
+xwininfo -root -tree | grep -qF '"Layer Demo"' || fail "'Layer Demo' is not in the window tree"
+xprop -id "$id" WM_CLASS | grep -qF '"os2demo"' || fail "WM_CLASS: $(xprop -id "$id" WM_CLASS)"
+
+read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+# PM placed the frame at (100, 100) from the bottom-left of the 600-line screen.
+[ "$x" = 100 ] && [ $((y + h)) = 500 ] || fail "window at $x,$y ${w}x$h"
+
+sleep 3
+screenshot "$E2E_TMP/one.png"
+read -r blue red green title first < <(python3 "$here/shot.py" "$E2E_TMP/one.png" "$x" "$y" "$w" "$h")
+echo "after 3 s: blue $blue red $red green $green, title $title"
+[ "$blue" -gt 100 ] && [ "$red" -gt 100 ] || fail "too few bars: blue $blue red $red"
+[ "$title" != ffffff ] && [ "$title" != 000000 ] || fail "no title bar (colour $title)"
+
+sleep 1
+screenshot "$E2E_TMP/two.png"
+read -r _ _ _ _ second < <(python3 "$here/shot.py" "$E2E_TMP/two.png" "$x" "$y" "$w" "$h")
+[ "$first" != "$second" ] || fail "the bars did not move"
+mkdir -p /tmp/tav-artifacts && cp "$E2E_TMP/two.png" /tmp/tav-artifacts/os2demo.png
+
+# The close button sits at the right end of the title row.
+xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
+for _ in $(seq 50); do
+    kill -0 "$demo" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$demo" 2>/dev/null && fail "the close button did not end the program"
+wait "$demo" || fail "os2demo ended with status $?"
+echo "PASS"
