@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The installer on a virtual X server with a fresh system: its main window at the top right
+# with the help window open, Install answered with the keyboard through to "Successful
+# Install", the three files in the OS/2 tree and the two launchers on the desktop.
+set -euo pipefail
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+xvfb_start 1024x768
+fresh_system
+export OS2_DESKTOP_DIR="$HOME/Desktop"
+
+artifacts=/tmp/tav-artifacts
+mkdir -p "$artifacts"
+dist="${TAV_BUILD_DIR:?}/dist"
+installer_pid=""
+cleanup() {
+    [ -n "$installer_pid" ] && kill "$installer_pid" 2>/dev/null || true
+    xvfb_stop
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# tavinst installs the files of the folder it is started from.
+(cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
+installer_pid=$!
+
+main=$(wait_window "Corvane Tavrelon") || fail "no main window"
+help=$(wait_window "Corvane Help.*") || fail "no help window at start"
+sleep 0.5
+read -r x y w h <<<"$(geometry "$main")"
+[ $((x + w)) -eq 1024 ] && [ "$y" -eq 0 ] || fail "main window at $x,$y size ${w}x$h, not top right"
+screenshot "$artifacts/installer.png"
+
+# The keyboard goes to the window the user last clicked: the banner at the left, clear of
+# the buttons and of the help window.
+xdotool mousemove $((x + 60)) $((y + 200)) click 1
+sleep 0.3
+xdotool key Return
+wait_window "Where To Install\\?" >/dev/null || fail "no \"Where To Install?\""
+sleep 0.3
+xdotool key Return
+wait_window "Successful Install" >/dev/null || fail "no \"Successful Install\""
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name "^Successful Install\$" >/dev/null 2>&1 &&
+    fail "\"Successful Install\" stayed open"
+
+root="$OS2_SYSTEM_ROOT/C/OS2"
+cmp -s "$dist/tavrelon.exe" "$root/tavrelon.exe" || fail "tavrelon.exe not installed"
+cmp -s "$dist/tavrelon.inf" "$root/BOOK/tavrelon.inf" || fail "tavrelon.inf not installed"
+cmp -s "$dist/tavrelon.hlp" "$root/HELP/tavrelon.hlp" || fail "tavrelon.hlp not installed"
+for id in TavrelonExe TavrelonBook; do
+    launcher="$OS2_DESKTOP_DIR/os2-$id.desktop"
+    [ -x "$launcher" ] || fail "no launcher $launcher"
+done
+grep -q "^Exec=.*/C/OS2/tavrelon.exe\$" "$OS2_DESKTOP_DIR/os2-TavrelonExe.desktop" ||
+    fail "the program launcher does not start the installed monitor"
+grep -q "^Exec=.*/C/OS2/view.exe tavrelon.inf readme\$" "$OS2_DESKTOP_DIR/os2-TavrelonBook.desktop" ||
+    fail "the book launcher does not open the book"
+[ ! -e "$OS2_SYSTEM_ROOT/C/tavinst.cmd" ] || fail "a command file was left"
+echo "PASS"

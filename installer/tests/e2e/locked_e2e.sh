@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The locked-file fallback end to end: the real monitor runs from C:\OS2\tavrelon.exe (so the
+# file is truly in use) while a changed monitor is installed. Install -> Locked Files ->
+# Automatic -> Shutdown ends the monitor and runs the boot step; afterwards the target is the
+# new file, CONFIG.SYS is byte for byte the one from before, and tavinst.cmd is empty.
+set -euo pipefail
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+xvfb_start 1024x768
+fresh_system
+export OS2_DESKTOP_DIR="$HOME/Desktop"
+
+dist="${TAV_BUILD_DIR:?}/dist"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    xvfb_stop
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The system exists once a layer program has run on it.
+"$TAV_BUILD_DIR/bin/os2boot" >/dev/null
+root="$OS2_SYSTEM_ROOT/C"
+cp "$dist/tavrelon.exe" "$root/OS2/tavrelon.exe"
+cp "$root/CONFIG.SYS" "$E2E_TMP/config.before"
+
+# A changed source: the same program with one more byte, so it differs from the target.
+source_dir="$E2E_TMP/unpack"
+mkdir -p "$source_dir"
+cp "$dist"/tavrelon.exe "$dist"/tavrelon.inf "$dist"/tavrelon.hlp "$dist"/tavinst.exe \
+    "$dist"/tavinst.hlp "$source_dir/"
+printf 'x' >>"$source_dir/tavrelon.exe"
+
+(cd "$dist" && exec "$root/OS2/tavrelon.exe") >"$E2E_TMP/monitor.out" 2>&1 &
+monitor_pid=$!
+pids+=("$monitor_pid")
+wait_window "CPU/Swap" 15 >/dev/null || wait_window "Mem/Swap" 5 >/dev/null ||
+    fail "the monitor did not start"
+
+(cd "$source_dir" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
+pids+=($!)
+main=$(wait_window "Corvane Tavrelon") || fail "no installer window"
+sleep 0.5
+read -r x y _ <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} END {print x, y}')"
+xdotool mousemove $((x + 60)) $((y + 200)) click 1
+sleep 0.3
+xdotool key Return
+for box in "Where To Install\\?" "Locked Files" "When To Shutdown\\?"; do
+    wait_window "$box" >/dev/null || fail "no \"$box\""
+    sleep 0.3
+    xdotool key Return
+done
+
+# The shutdown ends the monitor and boots the system.
+for _ in $(seq 100); do
+    kill -0 "$monitor_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$monitor_pid" 2>/dev/null && fail "the monitor still runs after the shutdown"
+for _ in $(seq 50); do
+    [ -e "$root/tavinst.cmd" ] && [ ! -s "$root/tavinst.cmd" ] && break
+    sleep 0.1
+done
+
+cmp -s "$source_dir/tavrelon.exe" "$root/OS2/tavrelon.exe" || fail "the target is not the new file"
+cmp -s "$E2E_TMP/config.before" "$root/CONFIG.SYS" || fail "CONFIG.SYS is not the one from before"
+[ -e "$root/tavinst.cmd" ] || fail "tavinst.cmd is gone"
+[ ! -s "$root/tavinst.cmd" ] || fail "tavinst.cmd is not empty"
+echo "PASS"
