@@ -20,7 +20,9 @@ namespace {
 struct RootState {
     std::mutex lock;
     std::optional<fs::path> root;
+    std::recursive_mutex prepareLock; // guards prepared and preparing
     bool prepared = false;
+    bool preparing = false;
     SystemVersion version{20, 40};
     bool versionSet = false;
 };
@@ -142,13 +144,15 @@ fs::path FolderBeside(const char* name, const char* configured) {
 fs::path SystemRoot() {
     fs::path root = RootPath();
     auto& state = State();
-    {
-        std::lock_guard guard(state.lock);
-        if (state.prepared)
-            return root;
-        state.prepared = true;
-    }
+    // Other threads wait until the system is complete; the preparing thread itself comes back
+    // here through the name routines and is let through.
+    std::lock_guard guard(state.prepareLock);
+    if (state.prepared || state.preparing)
+        return root;
+    state.preparing = true;
     Prepare(root);
+    state.preparing = false;
+    state.prepared = true;
     return root;
 }
 
@@ -160,6 +164,7 @@ bool IsDefaultSystemRoot() {
 void ResetCachedState() {
     {
         auto& state = State();
+        std::lock_guard prepareGuard(state.prepareLock);
         std::lock_guard guard(state.lock);
         state.root.reset();
         state.prepared = false;

@@ -1,6 +1,8 @@
 // CONFIG.SYS as the system reads it, also when it is odd: long lines, no final line break,
 // NUL bytes, no SWAPPATH.
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "system_fixture.h"
 
@@ -72,6 +74,22 @@ TEST_F(DosConfigSys, MissingFileGivesNothing) {
     fs::remove(os2::dos::SystemRoot() / "C" / "CONFIG.SYS");
     EXPECT_EQ(SwapFileName(), "");
     EXPECT_TRUE(ConfigPathList("LIBPATH").empty());
+}
+
+TEST_F(DosConfigSys, FirstUseFromManyThreadsSeesACompleteSystem) {
+    std::atomic<int> ready{0}, complete{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            ++ready;
+            while (ready < 8)
+                std::this_thread::yield();
+            if (!ConfigPathList("LIBPATH").empty())
+                ++complete;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(complete, 8);
 }
 
 } // namespace
