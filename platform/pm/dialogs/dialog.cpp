@@ -106,6 +106,16 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE& tmp
         FindDialog(frame)->controls.push_back(control);
     }
 
+    // Templates leave little room above their top row for the title bar. Statics lie beneath
+    // the frame's own controls so the title bar stays whole and can be dragged; buttons and
+    // check boxes stay above everything, so none is ever hidden.
+    const std::vector<HWND>& controls = FindDialog(frame)->controls;
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        if (DialogCode(*it) & DLGC_STATIC) {
+            WinSetWindowPos(*it, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+        }
+    }
+
     HWND focus = FirstFocusControl(*FindDialog(frame));
     BOOL focusSet = LONGFROMMR(WinSendMsg(frame, WM_INITDLG, MPFROMHWND(focus), createParams));
     DialogState* after = FindDialog(frame);
@@ -117,6 +127,7 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE& tmp
     }
     if (tmpl.style & WS_VISIBLE) {
         WinShowWindow(frame, TRUE);
+        WinSetActiveWindow(HWND_DESKTOP, frame);
     }
     if (WinIsWindowVisible(frame) && after->pendingFocus) {
         FocusControl(frame, after->pendingFocus);

@@ -167,6 +167,9 @@ void Paint(HWND hwnd) {
 
 // Bitmap and icon statics load their resource when they are made; creation fails without it.
 bool Create(HWND hwnd, const CREATESTRUCT* create) {
+    // Statics lie beneath the controls they share room with (a group box's check boxes, the
+    // frame's title bar) and must not paint over them.
+    WinSetWindowBits(hwnd, QWL_STYLE, WS_CLIPSIBLINGS, WS_CLIPSIBLINGS);
     StaticState& state = statics[hwnd];
     ULONG kind = create ? (create->flStyle & SS_KINDMASK) : KindOf(hwnd);
     PCSZ text = create ? create->pszText : nullptr;

@@ -286,6 +286,43 @@ TEST_F(Dialogs, DefaultButtonIsDrawnHeavier) {
     WinDestroyWindow(dlg);
 }
 
+// Statics never paint over the controls that lie above them: the frame's title bar, or the
+// check boxes inside a group box.
+TEST_F(Dialogs, StaticsStayBeneathTitleBarAndControls) {
+    static const DLGITEM items[] = {
+        {1, WC_STATIC, 0, 0, 100, 60, "Banner", SS_TEXT | DT_CENTER | DT_VCENTER | WS_VISIBLE,
+         "36.Tms Rmn"},
+    };
+    static const DLGTEMPLATE tmpl = {9,
+                                     "Banner",
+                                     10,
+                                     10,
+                                     100,
+                                     60,
+                                     FS_DLGBORDER | WS_VISIBLE,
+                                     FCF_TITLEBAR | FCF_SYSMENU,
+                                     nullptr,
+                                     DLGITEMS(items)};
+    HWND banner = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &tmpl, nullptr);
+    Pump();
+    HWND title = WinWindowFromID(banner, FID_TITLEBAR);
+    ASSERT_NE(title, NULLHANDLE);
+    SWP t = PosOf(title);
+    WinInvalidateRect(WinWindowFromID(banner, 1), nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(PelOf(banner, t.x + t.cx - 4, t.y + t.cy / 2),
+              static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)));
+    WinDestroyWindow(banner);
+
+    HWND dlg = Open(200);
+    WinInvalidateRect(WinWindowFromID(dlg, 207), nullptr, FALSE);
+    Pump();
+    // The inside of the check square of a box within the group.
+    HWND box = WinWindowFromID(dlg, 204);
+    EXPECT_EQ(PelOf(box, 7, PosOf(box).cy / 2), 0xFFFFFFu);
+    WinDestroyWindow(dlg);
+}
+
 TEST_F(Dialogs, BitmapStaticIsSizedByItsBitmapAndShowsIt) {
     HWND dlg = Open(300);
     HWND bitmap = WinWindowFromID(dlg, 304);
@@ -345,6 +382,16 @@ TEST_F(Dialogs, EscDismissesAModalDialogWithCancel) {
     script.Answer(os2::testing::PressKey(VK_ESC));
     ULONG result = WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, NULLHANDLE, 300, nullptr);
     EXPECT_EQ(result, static_cast<ULONG>(DID_CANCEL));
+}
+
+// A quit that arrives while a modal dialog runs ends the dialog and is left for the program's
+// own loop, so the program still ends.
+TEST_F(Dialogs, QuitDuringAModalDialogReachesTheOuterLoop) {
+    WinPostQueueMsg(hmq, WM_QUIT, MPVOID, MPVOID);
+    ULONG result = WinDlgBox(HWND_DESKTOP, NULLHANDLE, WinDefDlgProc, NULLHANDLE, 300, nullptr);
+    EXPECT_EQ(result, static_cast<ULONG>(DID_ERROR));
+    QMSG qmsg;
+    EXPECT_FALSE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) << "the quit is still there";
 }
 
 } // namespace
