@@ -46,4 +46,20 @@ for _ in $(seq 50); do
 done
 kill -0 "$demo" 2>/dev/null && fail "the close button did not end the program"
 wait "$demo" || fail "os2demo ended with status $?"
+
+# Losing the X server ends the program as a quit would, without a crash.
+"${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
+demo=$!
+wait_window "Layer Demo" 20 >/dev/null || fail "no window on the second start"
+kill "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=
+for _ in $(seq 50); do
+    kill -0 "$demo" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$demo" 2>/dev/null && fail "os2demo kept running without its display"
+status=0
+wait "$demo" || status=$?
+[ "$status" = 0 ] || fail "os2demo ended with status $status after the display went away"
 echo "PASS"
