@@ -69,7 +69,6 @@ struct BoxData {
     std::string text;
     ULONG style;
     std::vector<Button> buttons;
-    bool placed = false;
 };
 
 bool HasButton(const BoxData& box, ULONG id) {
@@ -141,7 +140,6 @@ void Layout(HWND hwnd, BoxData& box) {
     LONG screenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     WinSetWindowPos(hwnd, NULLHANDLE, std::max<LONG>(0, (screenX - cx) / 2),
                     std::max<LONG>(0, (screenY - cy) / 2), cx, cy, SWP_MOVE | SWP_SIZE);
-    box.placed = true;
 }
 
 MRESULT EXPENTRY MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -158,6 +156,10 @@ MRESULT EXPENTRY MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                        MPFROMP(reinterpret_cast<void*>(MessageBoxIcon(box->style))), MPVOID);
         }
         Layout(hwnd, *box);
+        // Only a moveable box follows its title bar: the others take no input there.
+        if (!(box->style & MB_MOVEABLE)) {
+            WinEnableWindow(WinWindowFromID(hwnd, FID_TITLEBAR), FALSE);
+        }
         size_t defIndex = ((box->style & MB_DEFBUTTONMASK) == MB_DEFBUTTON3)   ? 2
                           : ((box->style & MB_DEFBUTTONMASK) == MB_DEFBUTTON2) ? 1
                                                                                : 0;
@@ -184,15 +186,6 @@ MRESULT EXPENTRY MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinDismissDlg(hwnd, box->buttons[0].id);
         }
         return MRFROMLONG(0);
-    }
-    case WM_ADJUSTWINDOWPOS: {
-        auto* box = static_cast<BoxData*>(WinQueryWindowPtr(hwnd, QWL_USER));
-        auto* swp = static_cast<PSWP>(PVOIDFROMMP(mp1));
-        // Only a moveable box follows its title bar.
-        if (box && box->placed && !(box->style & MB_MOVEABLE) && swp) {
-            swp->fl &= ~static_cast<ULONG>(SWP_MOVE);
-        }
-        break;
     }
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -173,6 +173,47 @@ TEST_F(MessageBoxes, InformationWarningAndErrorIconsDiffer) {
     EXPECT_TRUE(IconPels(MB_NOICON).empty()) << "no icon without an icon style";
 }
 
+TEST_F(MessageBoxes, OnlyAMoveableBoxFollowsItsTitleBar) {
+    for (ULONG moveable : {ULONG(MB_MOVEABLE), ULONG(0)}) {
+        SCOPED_TRACE(moveable ? "moveable" : "fixed");
+        SWP before = {}, after = {};
+        DialogScript script;
+        script.Answer([&](const ShownDialog& shown) {
+            os2::pm::PumpUntilIdle(2000);
+            WinQueryWindowPos(shown.hwnd, &before);
+            SWP title = {};
+            WinQueryWindowPos(WinWindowFromID(shown.hwnd, FID_TITLEBAR), &title);
+            int x = before.x + title.x + 8, y = before.y + title.y + title.cy / 2;
+            auto* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
+            os2::display::Event ev;
+            ev.kind = os2::display::EventKind::ButtonDown;
+            ev.button = 1;
+            ev.x = x, ev.y = y;
+            // One event at a time, as a hand would: the title bar takes the pointer first.
+            driver->PostEvent(ev);
+            os2::pm::PumpUntilIdle(2000);
+            ev.kind = os2::display::EventKind::Motion;
+            ev.x = x - 50, ev.y = y - 40;
+            driver->PostEvent(ev);
+            os2::pm::PumpUntilIdle(2000);
+            ev.kind = os2::display::EventKind::ButtonUp;
+            driver->PostEvent(ev);
+            os2::pm::PumpUntilIdle(2000);
+            WinQueryWindowPos(shown.hwnd, &after);
+            WinPostMsg(WinWindowFromID(shown.hwnd, MBID_OK), BM_CLICK, MPVOID, MPVOID);
+        });
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Drag me", "Drag", 0,
+                      MB_OK | MB_INFORMATION | moveable);
+        if (moveable) {
+            EXPECT_EQ(after.x, before.x - 50);
+            EXPECT_EQ(after.y, before.y - 40);
+        } else {
+            EXPECT_EQ(after.x, before.x);
+            EXPECT_EQ(after.y, before.y);
+        }
+    }
+}
+
 // A window that counts what is posted to it while a box is up, and answers the box once it
 // has seen enough; input that reaches it is counted too.
 std::atomic<int> postsDuringBox{0};
