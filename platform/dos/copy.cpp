@@ -167,6 +167,12 @@ APIRET Copy(PCSZ sourceName, PCSZ targetName, ULONG option) {
         bool eas = CopyAttributes(in.fd, temp.fd);
         if (!eas && (option & DCPY_FAILEAS))
             return ERROR_EAS_NOT_SUPPORTED;
+        // A source without a kept creation stamp shows its last-write time as one; the copy
+        // keeps that, so that it stays its creation stamp when the copy is changed later.
+        if (::fgetxattr(in.fd, kCreatedAttribute, nullptr, 0) < 0) {
+            std::string created = std::to_string(static_cast<long long>(sourceStat.st_mtime));
+            ::fsetxattr(temp.fd, kCreatedAttribute, created.data(), created.size(), 0);
+        }
         struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
         ::futimens(temp.fd, times);
         ::fchmod(temp.fd, sourceStat.st_mode & 07777);

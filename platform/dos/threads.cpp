@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,7 @@ struct Start {
     PFNTHREAD pfn;
     uintptr_t arg;
     TID tid;
+    std::promise<void> registered;
 };
 
 void* Trampoline(void* raw) {
@@ -52,6 +54,7 @@ void* Trampoline(void* raw) {
         std::lock_guard guard(table.lock);
         table.kernelIds[start->tid] = static_cast<pid_t>(::syscall(SYS_gettid));
     }
+    start->registered.set_value();
     start->pfn(start->arg);
     auto& table = Threads();
     std::lock_guard guard(table.lock);
@@ -137,13 +140,16 @@ APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, uintptr_t arg, ULONG f
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     pthread_attr_setstacksize(&attr, std::max<size_t>(cbStack, os2::dos::kStackFloor));
-    auto start = std::make_unique<os2::dos::Start>(os2::dos::Start{pfn, arg, tid});
+    auto start = std::make_unique<os2::dos::Start>(os2::dos::Start{pfn, arg, tid, {}});
+    // The new thread's id is known to DosSetPriority before the caller goes on.
+    std::future<void> registered = start->registered.get_future();
     pthread_t thread;
     int rc = pthread_create(&thread, &attr, os2::dos::Trampoline, start.get());
     pthread_attr_destroy(&attr);
     if (rc != 0)
         return ERROR_NOT_ENOUGH_MEMORY;
     start.release(); // the thread owns it now
+    registered.wait();
     if (ptid)
         *ptid = tid;
     return NO_ERROR;

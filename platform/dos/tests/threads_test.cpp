@@ -86,6 +86,19 @@ TEST(DosThreads, IdleTimeIsTheHostsIdlePolicyAndTimeCriticalNeverFails) {
     EXPECT_EQ(critical.formatted, 0);
     EXPECT_TRUE(critical.policy == SCHED_RR || critical.policy == SCHED_OTHER);
 
+    // Another thread's priority, by the id its start returned, right after the start.
+    std::atomic<bool> stop{false};
+    TID sleeper = 0;
+    ASSERT_EQ(DosCreateThread(
+                  &sleeper,
+                  [](uintptr_t flag) {
+                      while (!*reinterpret_cast<std::atomic<bool>*>(flag))
+                          DosSleep(1);
+                  },
+                  reinterpret_cast<uintptr_t>(&stop), 0, 0),
+              0u);
+    EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, 0, sleeper), 0u);
+    stop = true;
     EXPECT_EQ(DosSetPriority(PRTYS_THREAD, 99, 0, 0), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(DosSetPriority(PRTYS_THREAD, PRTYC_REGULAR, 32, 0), ERROR_INVALID_PARAMETER);
 }
