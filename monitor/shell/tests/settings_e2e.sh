@@ -45,8 +45,13 @@ monitor_pid=$!
 thru=$(wait_window "IP Thru" 20) || fail "IP Thru did not open"
 wait_window "Mem/Swap" 20 >/dev/null || fail "Mem/Swap did not open"
 
+# A fresh system opens every chart at the same place: bring IP Thru out of the pile.
+xdotool windowmove "$thru" 300 100
+sleep 1
+
 # F1 on the IP Thru chart: its panel, 130, in the help window.
 read -r x y w h < <(geometry "$thru")
+[ "$x $y" = "300 100" ] || fail "IP Thru did not move: at $x,$y"
 xdotool mousemove $((x + w - 20)) $((y + h - 10)) click 1
 sleep 0.5
 xdotool key F1
