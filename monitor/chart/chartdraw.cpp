@@ -29,9 +29,16 @@ void DrawNewChartBar(HWND hwnd, const ChartData* data, int64_t value, ULONG colo
         GpiLine(hps, &pt);
     }
     if (top != h - 1) {
+        // Clear above the bar only: lines include their end points, and the bar's top row
+        // must stay as a full repaint draws it.
         GpiSetColor(hps, LONG(data->background));
+        if (top != 1) {
+            pt.y = top + 1;
+            GpiMove(hps, &pt);
+        }
         pt.y = h - 1;
-        GpiLine(hps, &pt);
+        if (top < h - 1)
+            GpiLine(hps, &pt);
     }
 
     // Whatever the scroll could not bring along (a covered part) is left to a repaint.

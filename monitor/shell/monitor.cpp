@@ -6,10 +6,6 @@
 #include "about.h"
 #include "windowtable.h"
 
-#include "../../common/help/help.h"
-
-const char* const HelpLibraryName = "Tavrelon.hlp";
-
 int RunMonitor(void) {
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);

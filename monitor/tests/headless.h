@@ -4,6 +4,7 @@
 
 #include "display/headless/headless_driver.h"
 #include "display/surface.h"
+#include "dos/system.h"
 #include "gpi/ps_target.h"
 #include "pm/core/hooks.h"
 #include "pm/dialogs/dlghooks.h"
@@ -33,6 +34,7 @@ class HeadlessDesktop : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
         setenv("OS2_SYSTEM_ROOT", (root_ + "/system").c_str(), 1);
+        os2::dos::ResetCachedState();
         EnterDistributionFolder();
         os2::pm::UseHeadlessDisplay(1024, 768);
         // Every box is recorded and answered with OK as soon as it shows.

@@ -85,26 +85,32 @@ TEST_F(ChartWindow, FrameFitsReadoutsAndStrip) {
     EXPECT_EQ(lower.y + lower.cy, upper.y);
 }
 
+// Text is drawn smoothed: its pels lie between the text colour and white.
+bool Reddish(uint32_t rgb) {
+    uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return r >= 0xC0 && g == b && g < 0xA0;
+}
+
 TEST_F(ChartWindow, ShowsLostInRedAtBottomRightUntilTheFirstSample) {
     Open();
-    uint32_t red = Colour(CLR_RED);
+    ASSERT_EQ(Colour(CLR_RED), 0xFF0000u);
     int redRight = 0, redElsewhere = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = w - 121; x < w; ++x) {
-            if (Pel(client, x, y) != red)
+        for (int x = 0; x < w; ++x) {
+            if (!Reddish(Pel(client, x, y)))
                 continue;
-            if (x >= w - 60 && y < h / 2)
+            if (x >= w - 40 && y < h / 2)
                 ++redRight;
             else
                 ++redElsewhere;
         }
-    EXPECT_GT(redRight, 10);
+    EXPECT_GT(redRight, 20);
     EXPECT_EQ(redElsewhere, 0);
 
     Sample(0);
     for (int y = 0; y < h; ++y)
         for (int x = w - 121; x < w; ++x)
-            ASSERT_NE(Pel(client, x, y), red) << x << "," << y;
+            ASSERT_FALSE(Reddish(Pel(client, x, y))) << x << "," << y;
 }
 
 TEST_F(ChartWindow, GrowthShowsBlueForTwoSamples) {
@@ -186,11 +192,14 @@ TEST_F(ChartWindow, ReadoutsRepaintOnlyOnChange) {
     Pump();
     EXPECT_EQ(readoutPaints, 1);
     RECTL rcl = Rect(upper);
-    int neutral = 0;
+    ASSERT_EQ(Colour(CLR_NEUTRAL), 0x000000u);
+    int dark = 0;
     for (int y = 0; y < rcl.yTop; ++y)
-        for (int x = 0; x < rcl.xRight; ++x)
-            neutral += Pel(upper, x, y) == Colour(CLR_NEUTRAL);
-    EXPECT_GT(neutral, 3);
+        for (int x = 0; x < rcl.xRight; ++x) {
+            uint32_t rgb = Pel(upper, x, y);
+            dark += (rgb >> 16) < 0x60 && (rgb >> 16) == (rgb & 0xFF);
+        }
+    EXPECT_GT(dark, 5) << "the figure is drawn in the neutral colour";
 
     WinPostMsg(client, CHM_READOUTS, MPFROMLONG(5), MPFROMLONG(6));
     Pump();

@@ -95,6 +95,7 @@ class Program : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
         setenv("OS2_SYSTEM_ROOT", (root_ + "/system").c_str(), 1);
+        os2::dos::ResetCachedState();
         EnterDistributionFolder();
         os2::pm::UseHeadlessDisplay(1024, 768);
         os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {

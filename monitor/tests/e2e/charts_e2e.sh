@@ -59,13 +59,20 @@ for name in "${charts[@]}"; do
     grep -qF "\"$name\"" <<<"$tree" || fail "'$name' is not in the window tree"
 done
 
+# A fresh system opens every chart at the desktop's corner; spread them out as a user would.
+declare -A places=(["Mem/Swap"]="20 20" ["CPU/Swap"]="220 20" ["IP Pkts"]="420 20"
+    ["IP Thru"]="20 120" ["Tcp GvB"]="220 120")
+for name in "${charts[@]}"; do
+    xdotool windowmove "${ids[$name]}" ${places[$name]}
+done
+
 # Feeders sample every two seconds; the network charts need a baseline first.
 sleep 8
-screenshot "$artifacts/charts.png"
+screenshot "$E2E_TMP/charts-8s.png"
 for name in "${charts[@]}"; do
     read -r x y w h < <(geometry "${ids[$name]}")
     status=0
-    result=$(python3 "$here/bars.py" "$artifacts/charts.png" "$x" "$y" "$w" "$h") || status=$?
+    result=$(python3 "$here/bars.py" "$E2E_TMP/charts-8s.png" "$x" "$y" "$w" "$h") || status=$?
     echo "$name at $x,$y ${w}x$h: $result"
     case $status in
     0) ;;
@@ -77,6 +84,10 @@ for name in "${charts[@]}"; do
     esac
 done
 
+# A fuller picture for the documentation.
+sleep 30
+screenshot "$artifacts/charts.png"
+
 # The user moves a chart; the next start puts it back there.
 xdotool windowmove "${ids[IP Pkts]}" 300 200
 sleep 1
@@ -85,8 +96,11 @@ read -r moved_x moved_y _ _ < <(geometry "${ids[IP Pkts]}")
 stop_monitor
 
 start_monitor
-id=$(wait_window "IP Pkts" 20) || fail "IP Pkts did not reopen"
-read -r x y _ _ < <(geometry "$id")
-[ "$x $y" = "300 200" ] || fail "IP Pkts reopened at $x,$y instead of 300,200"
+places["IP Pkts"]="300 200"
+for name in "${charts[@]}"; do
+    id=$(wait_window "$name" 20) || fail "'$name' did not reopen"
+    read -r x y _ _ < <(geometry "$id")
+    [ "$x $y" = "${places[$name]}" ] || fail "'$name' reopened at $x,$y, not ${places[$name]}"
+done
 stop_monitor
 echo "PASS"
