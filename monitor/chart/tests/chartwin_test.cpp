@@ -5,6 +5,7 @@
 #include "chartframe.h"
 #include "chartmsg.h"
 #include "chartwin.h"
+#include "dos/hooks.h"
 #include "readout.h"
 
 #include <algorithm>
@@ -298,6 +299,37 @@ TEST_F(ChartWindow, ComesBackAtItsSavedPositionAtItsOwnSize) {
     EXPECT_EQ(again.cx, created.cx);
     EXPECT_EQ(again.cy, created.cy);
     EXPECT_EQ(h, 42);
+}
+
+TEST_F(ChartWindow, PositionStoreProblemsAreShownAndTheChartGoesOn) {
+    Open("Tcp GvB", 140);
+    os2::dos::SetProfileWritesFail(true);
+    WinSetWindowPos(frame, NULLHANDLE, 50, 60, 0, 0, SWP_MOVE);
+    Pump();
+    WinSetWindowPos(frame, NULLHANDLE, 70, 80, 0, 0, SWP_MOVE);
+    Pump();
+    os2::dos::SetProfileWritesFail(false);
+    std::vector<os2::dlg::ShownDialog> failed = Shown("SaveWindowPosition Error");
+    ASSERT_EQ(failed.size(), 2u) << "one box per move that could not be saved";
+    EXPECT_EQ(failed[0].text, "Error Storing Window Positiuon");
+    EXPECT_EQ(failed[0].owner, frame);
+    EXPECT_EQ(failed[0].style & (MB_INFORMATION | MB_WARNING | MB_ERROR), ULONG(MB_ERROR));
+    EXPECT_NE(failed[0].style & MB_MOVEABLE, 0u);
+    Sample(5);
+    EXPECT_TRUE(WinIsWindow(hab, frame));
+    EXPECT_EQ(Data()->values[0], 5);
+
+    // A window without a name has no key to be kept under.
+    WinSetWindowText(frame, "");
+    EXPECT_TRUE(SaveChartPosition(frame));
+    EXPECT_TRUE(RestoreChartPosition(frame));
+    Pump();
+    std::vector<os2::dlg::ShownDialog> unnamed = Shown("SaveWindowPosition Error");
+    ASSERT_EQ(unnamed.size(), 3u);
+    EXPECT_EQ(unnamed[2].text, "Window MUST Have A Name (Possibly Not Frame Window?)");
+    std::vector<os2::dlg::ShownDialog> restore = Shown("RestoreWindowPosition Error");
+    ASSERT_EQ(restore.size(), 1u);
+    EXPECT_EQ(restore[0].text, "Window MUST Have A Name (Possibly Not Frame Window?)");
 }
 
 } // namespace
