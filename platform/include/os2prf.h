@@ -9,7 +9,7 @@
 
 #include "os2def.h"
 
-#define HINI_PROFILE ((HINI)3)       // queries: the user profile
+#define HINI_PROFILE ((HINI)3)       // queries: the user profile, then the system profile
 #define HINI_USERPROFILE ((HINI)1)   // the user profile
 #define HINI_SYSTEMPROFILE ((HINI)2) // the system profile, a file of its own
 

@@ -33,7 +33,7 @@ std::string NameList(const Profile& profile, const char* app, bool& found) {
 }
 
 // The bytes a query answers with: a value, or a name list when app or key is null.
-std::optional<std::string> Lookup(HINI hini, PCSZ app, PCSZ key) {
+std::optional<std::string> LookupIn(HINI hini, PCSZ app, PCSZ key) {
     fs::path file = ProfileFile(hini, false);
     if (file.empty())
         return std::nullopt;
@@ -51,6 +51,18 @@ std::optional<std::string> Lookup(HINI hini, PCSZ app, PCSZ key) {
     if (keyIt == appIt->second.end())
         return std::nullopt;
     return keyIt->second;
+}
+
+// HINI_PROFILE asks the user profile first, then the system profile.
+std::optional<std::string> Lookup(HINI hini, PCSZ app, PCSZ key) {
+    if (hini != HINI_PROFILE)
+        return LookupIn(hini, app, key);
+    auto user = LookupIn(HINI_USERPROFILE, app, key);
+    bool emptyList = user && (!app || !key) && user->size() == 1;
+    if (user && !emptyList)
+        return user;
+    auto system = LookupIn(HINI_SYSTEMPROFILE, app, key);
+    return system ? system : user;
 }
 
 bool Write(HINI hini, PCSZ app, PCSZ key, const std::string* value) {

@@ -91,8 +91,12 @@ TEST_F(PrfApi, NullValueDeletesKeyAndNullKeyTheApplication) {
 }
 
 TEST_F(PrfApi, UserAndSystemProfilesAreApart) {
-    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, "A", "k", "s"));
+    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, "A", "k", "5"));
     EXPECT_EQ(PrfQueryProfileInt(HINI_USERPROFILE, "A", "k", -1), -1);
+    // The combined handle finds the system's value where the user has none.
+    EXPECT_EQ(PrfQueryProfileInt(HINI_PROFILE, "A", "k", -1), 5);
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "6"));
+    EXPECT_EQ(PrfQueryProfileInt(HINI_PROFILE, "A", "k", -1), 6);
     EXPECT_FALSE(PrfWriteProfileString(HINI(77), "A", "k", "x"));
     EXPECT_FALSE(PrfWriteProfileString(HINI_USERPROFILE, nullptr, "k", "x"));
     EXPECT_FALSE(PrfWriteProfileString(HINI_USERPROFILE, "", "k", "x"));
