@@ -18,3 +18,7 @@ tav_add_test(wps_objects_test
   SOURCES ${_obj}/tests/setup_test.cpp ${_obj}/tests/objects_test.cpp
   LIBS os2wps_objects)
 target_include_directories(wps_objects_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../tools/cmd/tests)
+add_executable(wps_running_helper ${_obj}/tests/running_helper.cpp)
+target_link_libraries(wps_running_helper PRIVATE os2wps_running)
+set_target_properties(wps_running_helper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAV_TEST_BIN_DIR})
+add_dependencies(wps_objects_test wps_running_helper)

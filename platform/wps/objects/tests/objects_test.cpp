@@ -3,8 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-
 #include "launcher.h"
 #include "running.h"
 #include "shutdown.h"
@@ -140,20 +138,20 @@ TEST(LauncherExec, QuotesWhatTheDesktopWouldReadOtherwise) {
 TEST_F(DesktopObjects, ShutdownEndsRegisteredProgramsThenBoots) {
     Write("C:\\CONFIG.SYS",
           Read("C:\\CONFIG.SYS") + "CALL=C:\\os2\\cmd.exe /C type nul >C:\\booted.txt\r\n");
+    // The helper is built beside this test program.
+    fs::path helper = fs::read_symlink("/proc/self/exe").parent_path() / "wps_running_helper";
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     if (child == 0) {
-        std::atomic<bool> quit{false};
-        os2::wps::RegisterRunningProgram([&quit] { quit = true; });
-        char byte = 1;
-        (void)!write(ready[1], &byte, 1);
-        for (int i = 0; i < 500 && !quit; ++i)
-            usleep(10000);
-        _exit(quit ? 0 : 3);
+        dup2(ready[1], STDOUT_FILENO);
+        execl(helper.c_str(), "wps_running_helper", static_cast<char*>(nullptr));
+        _exit(127);
     }
+    close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the helper did not start";
+    close(ready[0]);
     ASSERT_EQ(os2::wps::RunningPrograms().size(), 1u);
 
     os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::Accept);
