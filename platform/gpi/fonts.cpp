@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -80,7 +81,12 @@ struct FaceFile {
 };
 
 bool MatchFace(const FontName& name, FaceFile& found) {
-    static const bool ready = FcInit();
+    static const bool ready = [] {
+        if (!FcInit())
+            return false;
+        std::atexit([] { FcFini(); }); // fontconfig keeps its caches until told to let go
+        return true;
+    }();
     if (!ready)
         return false;
     FcPattern* pattern = FcPatternCreate();

@@ -37,12 +37,16 @@ bool NextOfKind(Driver& d, EventKind kind, Event& e, int ms = 3000) {
     return false;
 }
 
-// Lets the driver handle whatever the server sent for a while (exposures, map notices).
-void Pump(Driver& d, int ms) {
+// Pumps the driver until `done` holds, at most `ms` milliseconds.
+template <typename Done> bool Eventually(Driver& d, Done done, int ms = 3000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     Event e;
-    while (std::chrono::steady_clock::now() < end)
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
         d.WaitEvent(e, 10);
+    }
+    return true;
 }
 
 // A second client, as xdotool or xwininfo would be.
@@ -78,9 +82,13 @@ struct Observer {
             else if (format == 32)
                 for (unsigned long i = 0; i < items; ++i) {
                     long v = reinterpret_cast<long*>(data)[i];
-                    value += (type == XA_ATOM ? XGetAtomName(dpy, static_cast<Atom>(v))
-                                              : std::to_string(v)) +
-                             std::string(" ");
+                    if (type == XA_ATOM) {
+                        char* atom = XGetAtomName(dpy, static_cast<Atom>(v));
+                        value += std::string(atom ? atom : "?") + " ";
+                        XFree(atom);
+                    } else {
+                        value += std::to_string(v) + " ";
+                    }
                 }
         }
         if (data)
@@ -124,7 +132,12 @@ class X11Display : public ::testing::Test {
         WindowId id = driver_->CreateTopLevel({r, title, "tavtest", list});
         driver_->SetVisible(id, true);
         driver_->Present(id, TwoColourStore(r.cx, r.cy), {{0, 0, r.cx, r.cy}});
-        Pump(*driver_, 100);
+        // Shown once another client sees its top row.
+        Observer o;
+        EXPECT_TRUE(Eventually(*driver_, [&] {
+            Window w = o.Find(title);
+            return w && o.Pel(w, 0, 0) == 0xFF0000u;
+        }));
         return id;
     }
     std::unique_ptr<XServer> server_;
@@ -169,14 +182,13 @@ TEST_F(X11Display, OtherClientsSeeNameClassTaskBarStateAndNoDecorations) {
     EXPECT_EQ(o.Property(listed, "_NET_WM_PID"), std::to_string(getpid()) + " ");
 
     driver_->SetIcon(1, 2, 1, {0xFF112233u, 0x80445566u});
-    Pump(*driver_, 50);
-    EXPECT_EQ(o.Property(listed, "_NET_WM_ICON"),
-              "2 1 " + std::to_string(static_cast<int32_t>(0xFF112233u)) + " " +
-                  std::to_string(static_cast<int32_t>(0x80445566u)) + " "); // Xlib sign-extends
+    const std::string icon = "2 1 " + std::to_string(static_cast<int32_t>(0xFF112233u)) + " " +
+                             std::to_string(static_cast<int32_t>(0x80445566u)) + " ";
+    EXPECT_TRUE(Eventually(*driver_, [&] { return o.Property(listed, "_NET_WM_ICON") == icon; }))
+        << o.Property(listed, "_NET_WM_ICON"); // Xlib sign-extends 32-bit items
 
     driver_->SetTitle(1, "Mem/Swap");
-    Pump(*driver_, 50);
-    EXPECT_EQ(o.Find("Mem/Swap"), listed);
+    EXPECT_TRUE(Eventually(*driver_, [&] { return o.Find("Mem/Swap") == listed; }));
 }
 
 TEST_F(X11Display, PlacedWithYFlippedAndShownTopRowFirst) {
@@ -198,15 +210,14 @@ TEST_F(X11Display, PlacedWithYFlippedAndShownTopRowFirst) {
         for (int x = 0; x < 100; ++x)
             store.Row(y)[x] = 0x00FF00;
     driver_->Present(id, store, {{0, 0, 1, 1}});
-    Pump(*driver_, 50);
-    EXPECT_EQ(o.Pel(w, 0, 49), 0x00FF00u);
+    EXPECT_TRUE(Eventually(*driver_, [&] { return o.Pel(w, 0, 49) == 0x00FF00u; }));
     EXPECT_EQ(o.Pel(w, 1, 49), 0x0000FFu);
 
     driver_->SetGeometry(id, {50, 0, 100, 50});
-    Pump(*driver_, 50);
-    XGetWindowAttributes(o.dpy, w, &attrs);
-    EXPECT_EQ(attrs.x, 50);
-    EXPECT_EQ(attrs.y, 190);
+    EXPECT_TRUE(Eventually(*driver_, [&] {
+        XGetWindowAttributes(o.dpy, w, &attrs);
+        return attrs.x == 50 && attrs.y == 190;
+    }));
 }
 
 TEST_F(X11Display, ExposedPartsAreRepairedFromTheLastPicture) {
@@ -219,11 +230,11 @@ TEST_F(X11Display, ExposedPartsAreRepairedFromTheLastPicture) {
         XCreateSimpleWindow(o.dpy, DefaultRootWindow(o.dpy), 0, 190, 100, 50, 0, 0, 0xFFFFFF);
     XMapRaised(o.dpy, cover);
     XSync(o.dpy, False);
+    ASSERT_NE(o.Pel(w, 5, 30), 0x0000FFu); // the cover's pels are there now
     XDestroyWindow(o.dpy, cover);
     XSync(o.dpy, False);
-    Pump(*driver_, 200);
-    EXPECT_EQ(o.Pel(w, 5, 0), 0xFF0000u);
-    EXPECT_EQ(o.Pel(w, 5, 30), 0x0000FFu);
+    EXPECT_TRUE(Eventually(
+        *driver_, [&] { return o.Pel(w, 5, 0) == 0xFF0000u && o.Pel(w, 5, 30) == 0x0000FFu; }));
 }
 
 TEST_F(X11Display, MovesByOthersAndCloseRequestsAreReported) {

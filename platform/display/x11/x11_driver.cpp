@@ -133,12 +133,11 @@ X11Driver::X11Driver(Display* display, int wakeFd)
 }
 
 X11Driver::~X11Driver() {
-    if (!Lost()) {
+    if (!Lost())
         for (auto& [id, w] : windows_)
             XDestroyWindow(display_, w.xid);
-        XCloseDisplay(display_);
-    }
-    // A lost display is left as it is: Xlib must not touch the dead connection again.
+    // Xlib marks a lost display as such and closes it without talking to the server.
+    XCloseDisplay(display_);
     close(wakeFd_);
 }
 
