@@ -120,6 +120,8 @@ void Prepare(const fs::path& root) {
     std::error_code ec;
     fs::create_directories(root, ec);
     fs::create_directories(root / "profile", ec);
+    // An empty user profile in the profile store's format.
+    WriteFileIfMissing(root / "profile" / "user.prf", "#OS2PRF 1\n#END\n");
     CreateDrive(BootDrive());
     if (auto drive = DriveFolder(BootDrive()))
         LinkSystemPrograms(*drive / "OS2");

@@ -97,6 +97,7 @@ TEST_F(DosNames, NewSystemHasItsTree) {
     for (const char* folder : {"OS2/BOOK", "OS2/HELP", "OS2/SYSTEM", "OS2/DLL"})
         EXPECT_TRUE(fs::is_directory(ToHostPath(std::string("C:\\") + folder)->path)) << folder;
     EXPECT_TRUE(fs::is_regular_file(c / "CONFIG.SYS"));
+    EXPECT_TRUE(fs::is_regular_file(system.Path() / "profile" / "user.prf"));
 }
 
 } // namespace

@@ -63,6 +63,12 @@ TEST_F(PrfFile, DamagedFilesAreReadAsFarAsTheyAreSound) {
     }
 }
 
+TEST_F(PrfFile, NewSystemsProfileIsSoundAndEmpty) {
+    os2::prf::Profile profile;
+    EXPECT_EQ(os2::prf::ReadProfile(File(), profile), FileState::Sound);
+    EXPECT_TRUE(profile.empty());
+}
+
 TEST_F(PrfFile, NoiseNeverCrashesTheReader) {
     std::mt19937 random(12345);
     const std::string good = "#OS2PRF 1\n[App]\nkey=value\\x00\n#END\n";
