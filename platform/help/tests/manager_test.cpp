@@ -85,6 +85,27 @@ TEST_F(HelpManager, InstanceCreationFindsLibrariesOrFailsWithACode) {
     EXPECT_EQ(WinCreateHelpInstance(hab_, nullptr), NULLHANDLE);
 }
 
+TEST_F(HelpManager, CurrentDirectoryComesBeforeTheHelpPath) {
+    std::filesystem::path here = root_ / "unpacked";
+    std::filesystem::create_directories(here);
+    {
+        std::ofstream out(here / "Local.HLP", std::ios::binary);
+        std::vector<uint8_t> bytes = Library({MakePanel(7, "local", "Local")});
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(here);
+    HWND instance = Create("local.hlp");
+    std::filesystem::current_path(before);
+    ASSERT_NE(instance, NULLHANDLE);
+    WinAssociateHelpInstance(instance, client_);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(7),
+                                    MPFROMSHORT(HM_RESOURCEID))),
+              0);
+    WinDestroyHelpInstance(instance);
+}
+
 TEST_F(HelpManager, AssociationIsFoundThroughParentsAndOwners) {
     HWND instance = Create("sample.hlp");
     ASSERT_NE(instance, NULLHANDLE);
