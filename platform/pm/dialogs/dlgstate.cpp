@@ -1,6 +1,7 @@
 // The dialog records, the control classes and the observer of shown dialogs.
 #include "pm/dialogs/dlgstate.h"
 #include "pm/dialogs/dlghooks.h"
+#include "pm/dialogs/dlglog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -131,8 +132,10 @@ void ReportShown(HWND hwndDlg) {
         std::lock_guard guard(observerLock);
         current = observer;
     }
+    ShownDialog shown = DescribeDialog(hwndDlg);
+    LogShown(shown);
     if (current) {
-        current(DescribeDialog(hwndDlg));
+        current(shown);
     }
 }
 

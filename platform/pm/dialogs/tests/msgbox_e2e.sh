@@ -3,13 +3,20 @@
 # checked, then Enter closes the box and the demo reports the OK button.
 set -eu
 . "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+. "$TAV_SOURCE_DIR/platform/testing/dialogs/dialogs_e2e.sh"
 xvfb_start 1024x768
 fresh_system
+dialog_log_start
 
 out="$E2E_TMP/demo.out"
 "${TAV_BUILD_DIR:?}/bin/os2dlgdemo" >"$out" 2>&1 &
 demo=$!
 wid=$(wait_window "Dialog Demo" 10)
+wait_dialog "Dialog Demo" >/dev/null
+case "$(dialog_text "Dialog Demo")" in
+"The message box of the layer:"*) ;;
+*) echo "the log holds another text: $(dialog_text "Dialog Demo")" >&2; exit 1 ;;
+esac
 sleep 1  # let the box paint and present
 
 shot="$E2E_TMP/msgbox.png"
@@ -19,16 +26,25 @@ mkdir -p /tmp/tav-artifacts
 cp "$shot" /tmp/tav-artifacts/msgbox.png
 
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 100); do
-    kill -0 "$demo" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$demo" 2>/dev/null; then
-    echo "Enter did not close the box" >&2
+press_key Return
+demo_ended() {
+    local i
+    for i in $(seq 100); do
+        kill -0 "$demo" 2>/dev/null || { wait "$demo"; return 0; }
+        sleep 0.1
+    done
     kill "$demo"
-    exit 1
-fi
-wait "$demo"
+    return 1
+}
+demo_ended || { echo "Enter did not close the box" >&2; exit 1; }
 grep -q "answer 1" "$out" || { echo "unexpected answer: $(cat "$out")" >&2; exit 1; }
-echo "message box shown, checked and answered by Enter"
+
+# Answered by the mouse: the OK button found through the log.
+"$TAV_BUILD_DIR/bin/os2dlgdemo" warning >"$out" 2>&1 &
+demo=$!
+wait_window "Dialog Demo" 10 >/dev/null
+sleep 0.5
+press_button "Dialog Demo" "OK"
+demo_ended || { echo "clicking OK did not close the box" >&2; exit 1; }
+grep -q "answer 1" "$out" || { echo "unexpected answer: $(cat "$out")" >&2; exit 1; }
+echo "message box shown, checked, and answered by Enter and by the mouse"

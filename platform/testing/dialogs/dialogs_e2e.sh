@@ -1,0 +1,50 @@
+# Shell helpers for end-to-end tests that answer dialogs and message boxes of the real programs
+# on a virtual X server. Source it after tests/e2e/xvfb.sh, then:
+#   dialog_log_start             makes the programs started afterwards log what they show
+#   wait_dialog TITLE [SECONDS]  waits until a dialog or box with that title was shown; prints
+#                                its handle
+#   dialog_text TITLE            the text of the last box with that title
+#   press_button TITLE LABEL     clicks the button labelled LABEL ('~' left out) in that dialog
+#   press_key KEY                presses a key (xdotool names: Return, Escape, Tab, space, F1)
+
+dialog_log_start() {
+    export OS2_DIALOG_LOG="${E2E_TMP:-$(mktemp -d)}/dialogs.log"
+    : >"$OS2_DIALOG_LOG"
+}
+
+_dialog_handle() {
+    awk -F'\t' -v t="$1" '$1 == "dialog" && $4 == t { h = $2 } END { if (h) print h }' \
+        "$OS2_DIALOG_LOG"
+}
+
+wait_dialog() {
+    local title=$1 limit=${2:-10} handle="" i
+    for i in $(seq $((limit * 10))); do
+        handle=$(_dialog_handle "$title")
+        [ -n "$handle" ] && { echo "$handle"; return 0; }
+        sleep 0.1
+    done
+    echo "dialog '$title' was not shown within ${limit}s" >&2
+    return 1
+}
+
+dialog_text() {
+    awk -F'\t' -v t="$1" '$1 == "dialog" && $4 == t { s = $8 } END { print s }' \
+        "$OS2_DIALOG_LOG"
+}
+
+press_button() {
+    local handle
+    handle=$(_dialog_handle "$1") || return 1
+    local where
+    where=$(awk -F'\t' -v h="$handle" -v l="$2" \
+        '$1 == "control" && $2 == h && $5 == l { print int($6 + $8 / 2), int($7 + $9 / 2) }' \
+        "$OS2_DIALOG_LOG" | tail -n1)
+    [ -n "$where" ] || { echo "no button '$2' in '$1'" >&2; return 1; }
+    # shellcheck disable=SC2086
+    xdotool mousemove $where click 1
+}
+
+press_key() {
+    xdotool key "$1"
+}
