@@ -130,6 +130,9 @@ std::string SwapFileName() {
 }
 
 bool IsSwapFile(const fs::path& hostPath) {
+    // Every file query asks; only a file of that name makes it worth reading CONFIG.SYS.
+    if (!EqualNoCase(hostPath.filename().string(), "swapper.dat"))
+        return false;
     std::string name = SwapFileName();
     if (name.empty())
         return false;
