@@ -136,6 +136,9 @@ class InstallerTest : public ::testing::Test {
     }
     static void WriteHost(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
+        // The system's programs are links into the build: never write through one.
+        if (fs::is_symlink(path))
+            fs::remove(path);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
     void MakeReadOnly(const std::string& os2Name) {

@@ -12,8 +12,10 @@ artifacts=/tmp/tav-artifacts
 mkdir -p "$artifacts"
 dist="${TAV_BUILD_DIR:?}/dist"
 installer_pid=""
+launched=()
 cleanup() {
     [ -n "$installer_pid" ] && kill "$installer_pid" 2>/dev/null || true
+    [ ${#launched[@]} -gt 0 ] && kill "${launched[@]}" 2>/dev/null || true
     xvfb_stop
 }
 trap cleanup EXIT
@@ -71,4 +73,16 @@ grep -q "^Exec=.*/C/OS2/tavrelon.exe\$" "$OS2_DESKTOP_DIR/os2-TavrelonExe.deskto
 grep -q "^Exec=.*/C/OS2/view.exe tavrelon.inf readme\$" "$OS2_DESKTOP_DIR/os2-TavrelonBook.desktop" ||
     fail "the book launcher does not open the book"
 [ ! -e "$OS2_SYSTEM_ROOT/C/tavinst.cmd" ] || fail "a command file was left"
+
+# The launchers work: the book opens at its topic, the monitor starts its charts.
+launch() {
+    local exec
+    exec=$(sed -n 's/^Exec=//p' "$1")
+    (cd "$(sed -n 's/^Path=//p' "$1")" && eval "exec $exec") >>"$E2E_TMP/launched.out" 2>&1 &
+    launched+=($!)
+}
+launch "$OS2_DESKTOP_DIR/os2-TavrelonBook.desktop"
+wait_window "Tavrelon - .*" >/dev/null || fail "the book launcher opened no book"
+launch "$OS2_DESKTOP_DIR/os2-TavrelonExe.desktop"
+wait_window "CPU/Swap" 15 >/dev/null || fail "the program launcher started no monitor"
 echo "PASS"

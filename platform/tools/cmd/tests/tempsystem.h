@@ -43,6 +43,9 @@ class TempSystem : public ::testing::Test {
     void Write(const std::string& os2Name, const std::string& bytes) {
         std::filesystem::path path = Host(os2Name);
         std::filesystem::create_directories(path.parent_path());
+        // The system's programs are links into the build: never write through one.
+        if (std::filesystem::is_symlink(path))
+            std::filesystem::remove(path);
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
