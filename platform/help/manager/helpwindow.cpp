@@ -164,6 +164,11 @@ MRESULT EXPENTRY HelpTextWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return (MRESULT)0;
         }
         break;
+    case WM_SIZE:
+        // A taller window may show the end of the text with less scrolled out.
+        if (view && view->panel)
+            ClampScroll(hwnd, *view);
+        break;
     case WM_CHAR: {
         USHORT flags = SHORT1FROMMP(mp1);
         if (!view || !view->panel || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY))

@@ -256,6 +256,12 @@ TEST_F(HelpManager, LongPanelScrollsWithinItsText) {
     int end = key(VK_END);
     EXPECT_GT(end, page);
     EXPECT_EQ(key(VK_PAGEDOWN), end); // never past the end
+
+    // Made taller at the end of the text, it scrolls back as far as the text's end allows.
+    WinSetWindowPos(state.frame, NULLHANDLE, 0, 0, 420, 700, SWP_SIZE);
+    os2::help::QueryHelpWindow(instance, state);
+    EXPECT_LT(state.scrollTop, end);
+    EXPECT_GT(state.scrollTop, 0);
     EXPECT_EQ(key(VK_HOME), 0);
     WinDestroyHelpInstance(instance);
 }
