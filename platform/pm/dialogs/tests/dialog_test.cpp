@@ -323,6 +323,56 @@ TEST_F(Dialogs, StaticsStayBeneathTitleBarAndControls) {
     WinDestroyWindow(dlg);
 }
 
+// Text statics: where the text lands for each alignment, word wrap, and a template font.
+TEST_F(Dialogs, TextStaticsAlignWrapAndTakeTheirFont) {
+    constexpr ULONG kText = SS_TEXT | WS_VISIBLE;
+    static const DLGITEM items[] = {
+        {1, WC_STATIC, 5, 5, 100, 10, "Ab", kText | DT_LEFT | DT_VCENTER, nullptr},
+        {2, WC_STATIC, 5, 20, 100, 10, "Ab", kText | DT_CENTER | DT_VCENTER, nullptr},
+        {3, WC_STATIC, 5, 35, 100, 10, "Ab", kText | DT_RIGHT | DT_VCENTER, nullptr},
+        {4, WC_STATIC, 5, 50, 100, 40, "Ab", kText | DT_CENTER | DT_VCENTER, "36.Tms Rmn"},
+        {5, WC_STATIC, 5, 95, 40, 40, "one two three four five six", kText | DT_WORDBREAK, nullptr},
+    };
+    static const DLGTEMPLATE tmpl = {
+        9,       "Statics",      10, 10, 120, 150, FS_DLGBORDER | WS_VISIBLE, FCF_TITLEBAR,
+        nullptr, DLGITEMS(items)};
+    HWND dlg = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &tmpl, nullptr);
+    Pump();
+    // The box of the pels that are not background.
+    auto inked = [](HWND hwnd) {
+        SWP swp = PosOf(hwnd);
+        RECTL box = {swp.cx, swp.cy, -1, -1};
+        for (int y = 0; y < swp.cy; ++y) {
+            for (int x = 0; x < swp.cx; ++x) {
+                if (PelOf(hwnd, x, y) != 0xCCCCCC) {
+                    box.xLeft = std::min<LONG>(box.xLeft, x),
+                    box.xRight = std::max<LONG>(box.xRight, x);
+                    box.yBottom = std::min<LONG>(box.yBottom, y),
+                    box.yTop = std::max<LONG>(box.yTop, y);
+                }
+            }
+        }
+        return box;
+    };
+    RECTL left = inked(WinWindowFromID(dlg, 1));
+    RECTL centre = inked(WinWindowFromID(dlg, 2));
+    RECTL right = inked(WinWindowFromID(dlg, 3));
+    ASSERT_GE(left.xRight, left.xLeft) << "text is drawn";
+    EXPECT_LT(left.xLeft, 4);
+    EXPECT_GT(right.xRight, 195);
+    EXPECT_NEAR((centre.xLeft + centre.xRight) / 2, 100, 4);
+    EXPECT_NEAR((centre.yBottom + centre.yTop) / 2, 10, 4) << "centred vertically";
+
+    RECTL big = inked(WinWindowFromID(dlg, 4));
+    EXPECT_GT(big.yTop - big.yBottom, 2 * (centre.yTop - centre.yBottom)) << "the template font";
+
+    RECTL wrapped = inked(WinWindowFromID(dlg, 5));
+    EXPECT_GT(wrapped.yTop - wrapped.yBottom, 2 * (left.yTop - left.yBottom)) << "several lines";
+    EXPECT_LT(wrapped.xRight, 80);
+    EXPECT_GT(wrapped.yTop, 70) << "from the top";
+    WinDestroyWindow(dlg);
+}
+
 TEST_F(Dialogs, BitmapStaticIsSizedByItsBitmapAndShowsIt) {
     HWND dlg = Open(300);
     HWND bitmap = WinWindowFromID(dlg, 304);
