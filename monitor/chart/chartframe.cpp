@@ -14,8 +14,7 @@
 #define CHART_MIN_CLIENT_HEIGHT 42
 
 BOOL CreateChartFrame(HAB hab, PCSZ title, HWND* client, USHORT frameId) {
-    WinRegisterClass(hab, CHART_CLASS, ChartWndProc, CS_MOVENOTIFY | CS_CLIPCHILDREN,
-                     sizeof(PVOID));
+    WinRegisterClass(hab, CHART_CLASS, ChartWndProc, CS_MOVENOTIFY | CS_CLIPCHILDREN, 4);
     ULONG flags = CHART_FRAME_FLAGS;
     HWND clientWindow = NULLHANDLE;
     HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, CHART_CLASS, title, 0, NULLHANDLE,

@@ -7,8 +7,7 @@
 #include <cstdlib>
 
 BOOL RegisterChartNumberClass(HAB hab) {
-    return WinRegisterClass(hab, CHART_NUMBER_CLASS, ChartNumberWndProc, CS_SIZEREDRAW,
-                            sizeof(PVOID));
+    return WinRegisterClass(hab, CHART_NUMBER_CLASS, ChartNumberWndProc, CS_SIZEREDRAW, 4);
 }
 
 static void SizeReadout(HWND hwnd) {
