@@ -141,10 +141,15 @@ FILE* DosOpenStream(PCSZ pszName, PCSZ pszMode) {
     }
     bool writing = (flags & O_ACCMODE) != O_RDONLY;
     struct stat st;
-    if (writing && host->exists && ::stat(host->path.c_str(), &st) == 0 &&
-        os2::dos::IsReadOnly(st)) {
-        errno = EACCES; // read-only holds for every user of the system
-        return nullptr;
+    if (host->exists && ::stat(host->path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return nullptr;
+        }
+        if (writing && os2::dos::IsReadOnly(st)) {
+            errno = EACCES; // read-only holds for every user of the system
+            return nullptr;
+        }
     }
     int fd = ::open(host->path.c_str(), flags, 0666);
     if (fd < 0)

@@ -73,6 +73,7 @@ TEST_F(DosStreams, ReadOnlyAndMissingFilesDoNotOpen) {
     EXPECT_EQ(errno, EACCES);
     EXPECT_EQ(DosOpenStream("C:\\missing.txt", "r"), nullptr);
     EXPECT_EQ(DosOpenStream("C:\\nofolder\\x.txt", "w"), nullptr);
+    EXPECT_EQ(DosOpenStream("C:\\OS2", "r"), nullptr);
     FILE* ok = DosOpenStream("C:\\ro.txt", "r");
     ASSERT_NE(ok, nullptr);
     std::fclose(ok);
