@@ -36,6 +36,8 @@
 #define WM_ADJUSTWINDOWPOS 0x0016  // mp1 PSWP of the coming change
 #define WM_INITMENU 0x0017         // mp1 menu id, mp2 menu window, before a menu opens
 #define WM_MENUEND 0x0018
+#define WM_SETICON 0x0019     // mp1 HPOINTER of the frame's icon (WinLoadPointer)
+#define WM_QUERYICON 0x001A   // answers the frame's HPOINTER
 #define WM_MOUSEMOVE 0x0020   // mouse messages: mp1 (x, y) in window coordinates,
 #define WM_BUTTON1DOWN 0x0021 // mp2 (hit-test, KC_* flags)
 #define WM_BUTTON1UP 0x0022

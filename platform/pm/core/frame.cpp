@@ -79,6 +79,17 @@ void PaintFrame(HWND hwnd) {
     WinEndPaint(hps);
 }
 
+// The host shows the largest image of the icon.
+void SetFrameIcon(Window* w, HPOINTER icon) {
+    w->icon = icon;
+    const ICONRES* res = ICONRESFROMHPOINTER(icon);
+    if (!res || res->count == 0 || !w->top || !w->top->driverId || !G().driver)
+        return;
+    const ICONIMAGE& image = res->images[0];
+    std::vector<uint32_t> argb(image.argb, image.argb + size_t{image.cx} * image.cy);
+    G().driver->SetIcon(w->top->driverId, image.cx, image.cy, argb);
+}
+
 void DestroyOwnedWindows(HWND frame) {
     std::vector<HWND> owned;
     {
@@ -102,6 +113,12 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE:
         CreateFrameControls(hwnd, w->frameFlags);
         FormatFrame(hwnd);
+#ifdef TAV_HAVE_RESOURCES
+        // Top-level frames show the program's icon until they are given one of their own.
+        if (IsTopLevel(w))
+            if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, 1))
+                SetFrameIcon(w, icon);
+#endif
         return nullptr;
     case WM_SIZE:
         FormatFrame(hwnd);
@@ -176,6 +193,11 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DESTROY:
         DestroyOwnedWindows(hwnd);
         return nullptr;
+    case WM_SETICON:
+        SetFrameIcon(w, reinterpret_cast<uintptr_t>(PVOIDFROMMP(mp1)));
+        return MRFROMSHORT(TRUE);
+    case WM_QUERYICON:
+        return MRFROMP(reinterpret_cast<void*>(w->icon));
     case WM_BUTTON1DOWN:
     case WM_BUTTON2DOWN:
     case WM_BUTTON3DOWN:
@@ -235,6 +257,11 @@ HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreat
         if (phwndClient)
             *phwndClient = client;
     }
+#ifdef TAV_HAVE_RESOURCES
+    if ((fcf & FCF_ICON) && IsValid(frame))
+        if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources))
+            WinSendMsg(frame, WM_SETICON, MPFROMP(reinterpret_cast<void*>(icon)), MPVOID);
+#endif
     if (visible && IsValid(frame))
         WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
     return IsValid(frame) ? frame : 0;

@@ -150,6 +150,19 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
     Window* w = Win(hwnd);
     if (!w)
         return FALSE;
+    if (!(fl & SWP_NOADJUST) && (fl & (SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_HIDE | SWP_ZORDER))) {
+        // The window may change what is about to happen to it.
+        SWP swp{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
+        CallProc(w, WM_ADJUSTWINDOWPOS, &swp, MPVOID);
+        if (!(w = Win(hwnd)))
+            return FALSE;
+        fl = swp.fl;
+        x = swp.x;
+        y = swp.y;
+        cx = swp.cx;
+        cy = swp.cy;
+        hwndInsertBehind = swp.hwndInsertBehind;
+    }
     RECTL before{w->x, w->y, w->x + w->cx, w->y + w->cy};
     bool visible = Visible(w);
     bool moved = false, sized = false;

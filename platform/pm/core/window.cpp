@@ -477,6 +477,12 @@ BOOL APIENTRY WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask
 // ---- Relatives ----
 
 HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd) {
+    if (hwnd == HWND_DESKTOP && (cmd == QW_TOP || cmd == QW_BOTTOM)) {
+        std::lock_guard<std::mutex> guard(G().lock);
+        if (G().topLevels.empty())
+            return 0;
+        return cmd == QW_TOP ? G().topLevels.front() : G().topLevels.back();
+    }
     Window* w = Win(hwnd);
     if (!w)
         return 0;

@@ -86,6 +86,7 @@ struct Window {
     std::unique_ptr<TopLevel> top;
     ULONG frameFlags = 0; // FCF_* of a frame
     HWND lastFocus = 0;   // a frame's child that had the focus last
+    HPOINTER icon = 0;    // a frame's icon
     int inPaint = 0;
 };
 

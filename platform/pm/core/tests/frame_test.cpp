@@ -327,4 +327,50 @@ TEST_F(FrameTest, DestroyingAFrameDestroysItsClientAndOwnedWindows) {
         EXPECT_FALSE(WinIsWindow(hab, h));
 }
 
+PFNWP framePassOn = nullptr;
+
+// A frame that may not be moved, as a message box without the moveable style.
+MRESULT EXPENTRY FixedFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_ADJUSTWINDOWPOS)
+        static_cast<PSWP>(PVOIDFROMMP(mp1))->fl &= ~SWP_MOVE;
+    return framePassOn(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(FrameTest, AdjustingTheWindowPositionCanRefuseAMove) {
+    HWND frame = MakeFrame();
+    framePassOn = WinSubclassWindow(frame, FixedFrameProc);
+    SWP before;
+    WinQueryWindowPos(frame, &before);
+    POINTL p = Middle(WinWindowFromID(frame, FID_TITLEBAR));
+    Drag(p.x, p.y, p.x + 40, p.y + 40);
+    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(WinSetWindowPos(frame, 0, 0, 0, 300, 100, SWP_MOVE | SWP_SIZE));
+    SWP after;
+    WinQueryWindowPos(frame, &after);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.cx, 300); // the size was not refused
+    EXPECT_TRUE(Filtered({WM_MOVE}).empty());
+}
+
+TEST_F(FrameTest, FrameIconReachesTheHostWindow) {
+    HWND frame = MakeFrame(kChartFlags, "Iconic");
+    static const ULONG pixels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x00000000};
+    static const ICONIMAGE images[] = {{2, 2, pixels}};
+    static const ICONRES icon = {1, images};
+    ASSERT_TRUE(WinSendMsg(frame, WM_SETICON, MPFROMP(&icon), MPVOID));
+    EXPECT_EQ(PVOIDFROMMR(WinSendMsg(frame, WM_QUERYICON, MPVOID, MPVOID)), &icon);
+    bool seen = false;
+    for (auto id : Headless()->StackingOrder()) {
+        os2::display::HeadlessDriver::WindowState st;
+        if (Headless()->QueryWindow(id, st) && st.info.title == "Iconic") {
+            EXPECT_EQ(st.iconWidth, 2);
+            ASSERT_EQ(st.icon.size(), 4u);
+            EXPECT_EQ(st.icon[1], 0xFF00FF00u);
+            seen = true;
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
 } // namespace
