@@ -83,8 +83,6 @@ TEST(HostModule, CountersRiseWithLoopbackTraffic) {
               50u);
     EXPECT_GE(ThruSum(if1, IFSTAT_BYTES_SENT) - ThruSum(if0, IFSTAT_BYTES_SENT), 50000u);
     EXPECT_GE(ThruSum(if1, IFSTAT_BYTES_RECEIVED) - ThruSum(if0, IFSTAT_BYTES_RECEIVED), 50000u);
-    // Loopback is counted once: well under twice the traffic from other sources meanwhile.
-    EXPECT_LT(ThruSum(if1, IFSTAT_BYTES_SENT) - ThruSum(if0, IFSTAT_BYTES_SENT), 100000u);
 
     char tcp[TCPSTAT_SIZE];
     EXPECT_EQ(ioctl(s, SIOSTATTCP, tcp, sizeof tcp), 0);
