@@ -207,6 +207,8 @@ TEST_F(Dialogs, KeysOfTheDialog) {
         {"Tab moves to the next tab stop", 301, VK_TAB, 0, 0, 0, 302},
         {"Tab wraps around", 303, VK_TAB, 0, 0, 0, 301},
         {"Shift+Tab moves back", 302, VK_BACKTAB, os2::display::ModShift, 0, 0, 301},
+        {"Down moves within the group", 301, VK_DOWN, 0, 0, 0, 302},
+        {"Up wraps within the group", 301, VK_UP, 0, 0, 0, 303},
     };
     HWND dlg = Open(300);
     for (const Case& c : cases) {
