@@ -18,6 +18,24 @@ inline bool HaveXvfb() {
 class XServer {
   public:
     explicit XServer(const char* screen = "320x240x24") {
+        // Servers of other tests start at the same time; one that loses a race ends at once.
+        for (int attempt = 0; attempt < 5 && name_.empty(); ++attempt)
+            Start(screen);
+        if (!name_.empty())
+            setenv("DISPLAY", name_.c_str(), 1);
+    }
+    ~XServer() { Stop(); }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    bool Running() const { return !name_.empty(); }
+
+  private:
+    void Start(const char* screen) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -33,27 +51,17 @@ class XServer {
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1); // the server writes its number
+        std::string number; // the server writes its display number once it is ready
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(fds[0]);
-        if (n > 0)
-            name_ = ":" + std::string(buffer, static_cast<size_t>(n));
-        while (!name_.empty() && (name_.back() == '\n' || name_.back() == ' '))
-            name_.pop_back();
-        if (!name_.empty())
-            setenv("DISPLAY", name_.c_str(), 1);
+        if (!number.empty())
+            name_ = ":" + number;
+        else
+            Stop();
     }
-    ~XServer() { Stop(); }
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    bool Running() const { return !name_.empty(); }
 
-  private:
     pid_t pid_ = -1;
     std::string name_;
 };

@@ -3,9 +3,10 @@
 // pixels, so the window manager never hears of them. The only file of the layer that speaks Xlib,
 // with x11_keys.cpp.
 //
-// Threads: every call but Wake and Bell comes from the thread that owns the display. WaitEvent
-// never blocks inside Xlib: it polls the connection and a wake-up descriptor, so Bell and Wake
-// may use the connection (XInitThreads) from any thread meanwhile.
+// Threads: every call but Wake and Bell comes from the thread that owns the display, and only
+// that thread uses the display's connection; Bell has a connection of its own. Xlib cannot let go
+// of a lost connection cleanly while another thread is inside it, so none ever is. WaitEvent
+// never blocks inside Xlib: it polls the connection and a wake-up descriptor.
 #include "display/driver.h"
 #include "display/x11/x11_keys.h"
 
@@ -14,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -76,6 +78,10 @@ class X11Driver final : public Driver {
     };
 
     static void ConnectionLost(Display*, void* self);
+    static void BellConnectionLost(Display*, void* self);
+    // False once the server has gone; noticed here, where possible, before Xlib trips over it.
+    bool Alive();
+    static bool Hungup(int fd);
     Window_* Find(WindowId id);
     int XTop(const Rect& r) const { return screenHeight_ - (r.y + r.cy); }
     void SetSizeHints(const Window_& w);
@@ -93,7 +99,10 @@ class X11Driver final : public Driver {
     int wakeFd_;
     std::atomic<bool> lost_{false};
     bool lostReported_ = false;
-    std::mutex bellLock_;
+    std::string displayName_;
+    std::mutex bellLock_; // guards the bell's connection
+    Display* bellDisplay_ = nullptr;
+    bool bellLost_ = false;
 
     std::map<WindowId, Window_> windows_;
     std::map<Window, WindowId> byXid_;
@@ -108,7 +117,8 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
       visual_(DefaultVisual(display, screen_)), depth_(DefaultDepth(display, screen_)),
       gc_(DefaultGC(display, screen_)), screenWidth_(DisplayWidth(display, screen_)),
-      screenHeight_(DisplayHeight(display, screen_)), wakeFd_(wakeFd) {
+      screenHeight_(DisplayHeight(display, screen_)), wakeFd_(wakeFd),
+      displayName_(DisplayString(display)) {
     XSetErrorHandler(ReportXError);
     XSetIOErrorHandler(ReportIOError);
     // Instead of ending the process, a lost connection becomes an event.
@@ -132,12 +142,33 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     netWmWindowTypeNormal_ = atom("_NET_WM_WINDOW_TYPE_NORMAL");
 }
 
+// Xlib cannot close a dead connection without talking to it, so a lost display is kept (and
+// its small memory with it) for the rest of the process.
+void Park(Display* display) {
+    // A plain array: it must outlive every static destructor.
+    static std::array<std::atomic<Display*>, 16> parked{};
+    for (auto& slot : parked) {
+        Display* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, display))
+            return;
+    }
+}
+
 X11Driver::~X11Driver() {
-    if (!Lost())
+    {
+        std::lock_guard guard(bellLock_);
+        if (bellDisplay_ && !bellLost_ && !Hungup(ConnectionNumber(bellDisplay_)))
+            XCloseDisplay(bellDisplay_);
+        else if (bellDisplay_)
+            Park(bellDisplay_);
+    }
+    if (Alive()) {
         for (auto& [id, w] : windows_)
             XDestroyWindow(display_, w.xid);
-    // Xlib marks a lost display as such and closes it without talking to the server.
-    XCloseDisplay(display_);
+        XCloseDisplay(display_);
+    } else {
+        Park(display_);
+    }
     close(wakeFd_);
 }
 
@@ -148,9 +179,26 @@ void X11Driver::ConnectionLost(Display*, void* self) {
     [[maybe_unused]] ssize_t n = write(driver->wakeFd_, &one, sizeof one);
 }
 
+void X11Driver::BellConnectionLost(Display*, void* self) {
+    static_cast<X11Driver*>(self)->bellLost_ = true; // called under bellLock_
+}
+
+bool X11Driver::Hungup(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+bool X11Driver::Alive() {
+    if (Lost())
+        return false;
+    if (Hungup(ConnectionNumber(display_)))
+        ConnectionLost(display_, this);
+    return !Lost();
+}
+
 X11Driver::Window_* X11Driver::Find(WindowId id) {
     auto it = windows_.find(id);
-    return it == windows_.end() || Lost() ? nullptr : &it->second;
+    return it == windows_.end() || !Alive() ? nullptr : &it->second;
 }
 
 void X11Driver::SetSizeHints(const Window_& w) {
@@ -168,7 +216,7 @@ void X11Driver::SetSizeHints(const Window_& w) {
 }
 
 WindowId X11Driver::CreateTopLevel(const TopLevelInfo& info) {
-    if (Lost())
+    if (!Alive())
         return 0;
     Window_ w;
     w.rect = info.rect;
@@ -223,7 +271,7 @@ void X11Driver::DestroyTopLevel(WindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end())
         return;
-    if (!Lost()) {
+    if (Alive()) {
         XDestroyWindow(display_, it->second.xid);
         XFlush(display_);
     }
@@ -484,7 +532,7 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
             event.kind = EventKind::ConnectionLost;
             return true;
         }
-        if (!Lost()) {
+        if (Alive()) {
             while (XPending(display_) > 0 && !Lost()) {
                 XEvent xev;
                 XNextEvent(display_, &xev);
@@ -532,16 +580,22 @@ void X11Driver::Wake() {
 void X11Driver::Bell(unsigned frequencyHz, unsigned durationMs) {
     // One speaker: tones from several threads follow one another.
     std::lock_guard guard(bellLock_);
-    if (!Lost()) {
+    if (!Lost() && !bellLost_ && !bellDisplay_) {
+        bellDisplay_ = XOpenDisplay(displayName_.c_str());
+        if (bellDisplay_)
+            XSetIOErrorExitHandler(bellDisplay_, BellConnectionLost, this);
+        else
+            bellLost_ = true;
+    }
+    if (!Lost() && !bellLost_ && Hungup(ConnectionNumber(bellDisplay_)))
+        bellLost_ = true; // left unclosed: Xlib may not touch a dead connection again
+    if (!Lost() && !bellLost_) {
         XKeyboardControl control{};
         control.bell_pitch = static_cast<int>(frequencyHz);
         control.bell_duration = static_cast<int>(durationMs);
-        XChangeKeyboardControl(display_, KBBellPitch | KBBellDuration, &control);
-        XBell(display_, 100);
-        XFlush(display_);
-        // A flush on this thread may have read events into Xlib's queue, where the owner's
-        // poll cannot see them: let it look.
-        Wake();
+        XChangeKeyboardControl(bellDisplay_, KBBellPitch | KBBellDuration, &control);
+        XBell(bellDisplay_, 100);
+        XFlush(bellDisplay_);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
 }
