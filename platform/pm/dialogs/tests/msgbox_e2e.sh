@@ -17,11 +17,14 @@ case "$(dialog_text "Dialog Demo")" in
 "The message box of the layer:"*) ;;
 *) echo "the log holds another text: $(dialog_text "Dialog Demo")" >&2; exit 1 ;;
 esac
-sleep 1  # let the box paint and present
-
+# The box may still be painting when it is mapped: look again a few times.
 shot="$E2E_TMP/msgbox.png"
-screenshot "$shot"
-python3 "$TAV_SOURCE_DIR/platform/pm/dialogs/tests/check_msgbox.py" "$shot"
+for attempt in 1 2 3 4 5 6; do
+    sleep 0.5
+    screenshot "$shot"
+    python3 "$TAV_SOURCE_DIR/platform/pm/dialogs/tests/check_msgbox.py" "$shot" && break
+    [ "$attempt" = 6 ] && exit 1
+done
 mkdir -p /tmp/tav-artifacts
 cp "$shot" /tmp/tav-artifacts/msgbox.png
 
