@@ -27,5 +27,6 @@ BOOL APIENTRY WinDestroyObject(HOBJECT hObject);
 // Ends the programs running on the system (WM_QUIT to each one's queue), waits for them to
 // end and then performs the boot step (CONFIG.SYS's CALL= statements). The calling program is
 // asked to quit last, without waiting. FALSE when the shutdown is refused: the layer refuses
-// when OS2_SHUTDOWN=refuse is set, or when a program does not end in time.
+// when OS2_SHUTDOWN=refuse is set or the system's layer.cfg holds Shutdown=refuse, and when a
+// program does not end within ten seconds.
 BOOL APIENTRY WinShutdownSystem(HAB hab, HMQ hmq);

@@ -34,7 +34,9 @@ bool Refused() {
         break;
     }
     const char* setting = std::getenv("OS2_SHUTDOWN");
-    return setting && std::string(setting) == "refuse";
+    if (setting && std::string(setting) == "refuse")
+        return true;
+    return os2::dos::LayerSetting("Shutdown") == "refuse";
 }
 
 // Processes that run a program file of the boot drive without having registered (a

@@ -1,5 +1,6 @@
 // Settings of WinShutdownSystem for tests: whether it refuses, and how long it waits for the
-// programs to end. The environment gives the defaults (OS2_SHUTDOWN=refuse).
+// programs to end. By default it refuses when OS2_SHUTDOWN=refuse is set or the system's
+// layer.cfg says Shutdown=refuse.
 #pragma once
 
 namespace os2::wps {

@@ -170,7 +170,12 @@ TEST_F(DesktopObjects, ShutdownCanBeRefused) {
     setenv("OS2_SHUTDOWN", "refuse", 1);
     EXPECT_FALSE(WinShutdownSystem(NULLHANDLE, NULLHANDLE));
     unsetenv("OS2_SHUTDOWN");
+    os2::dos::SetLayerSetting("Shutdown", "refuse");
+    EXPECT_FALSE(WinShutdownSystem(NULLHANDLE, NULLHANDLE));
     EXPECT_FALSE(Exists("C:\\booted.txt"));
+    os2::dos::SetLayerSetting("Shutdown", "");
+    EXPECT_TRUE(WinShutdownSystem(NULLHANDLE, NULLHANDLE));
+    EXPECT_TRUE(Exists("C:\\booted.txt"));
 }
 
 } // namespace
