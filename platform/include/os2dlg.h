@@ -136,9 +136,11 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
 // Same as WinLoadDlg from a template record the caller holds.
 HWND APIENTRY WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc,
                            const DLGTEMPLATE* pdlgt, PVOID pCreateParams);
-// Runs the dialog modally until WinDismissDlg and answers the dismiss value; the owner is
-// disabled meanwhile, the thread's other messages are still dispatched. The dialog is left in
-// existence (hidden).
+// Runs the dialog modally until WinDismissDlg and answers the dismiss value. Meanwhile the
+// owner and the thread's other top-level windows are disabled, so input reaches only the
+// dialog, while every message of the thread is still dispatched. A WM_QUIT ends the loop with
+// DID_ERROR and stays queued for the program's own loop. The dialog is left in existence
+// (hidden).
 ULONG APIENTRY WinProcessDlg(HWND hwndDlg);
 // WinLoadDlg + WinProcessDlg + WinDestroyWindow; DID_ERROR at once when loading fails.
 ULONG APIENTRY WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
