@@ -9,3 +9,6 @@ target_link_libraries(tav_monitor_resources PUBLIC os2api tav_artwork)
 if(TARGET os2pm)
   target_link_libraries(tav_monitor_resources PUBLIC os2pm)
 endif()
+
+# The tests of the windows these templates describe.
+include(${PROJECT_SOURCE_DIR}/monitor/shell/tests/about_settings.cmake)
