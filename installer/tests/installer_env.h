@@ -17,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -186,6 +187,9 @@ class InstallerTest : public ::testing::Test {
         return os2::dos::ToOs2Name(source_ / fileName);
     }
 
+    // Called for each question box before it is answered, to change the world meanwhile.
+    std::function<void(const os2::dlg::ShownDialog&)> beforeAnswer;
+
     HAB hab = NULLHANDLE;
     HMQ hmq = NULLHANDLE;
     HWND owner = NULLHANDLE;
@@ -203,6 +207,8 @@ class InstallerTest : public ::testing::Test {
                        MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
             return;
         }
+        if (beforeAnswer)
+            beforeAnswer(shown);
         ULONG button = IDB_QUERY_BUTTON1;
         if (script_.empty()) {
             ADD_FAILURE() << "unexpected box \"" << shown.title << "\"";

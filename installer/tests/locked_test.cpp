@@ -114,6 +114,23 @@ TEST_F(LockedFilesTest, UnopenableConfigSysSendsTheUserToAManualBoot) {
     EXPECT_EQ(Lines("C:\\tavinst.cmd"), expected);
 }
 
+// The command file cannot be reopened: the user is told to undo the CALL line by hand, and
+// the flow goes on as if the lines had been written.
+TEST_F(LockedFilesTest, CommandFileThatCannotBeReopenedIsReported) {
+    beforeAnswer = [this](const os2::dlg::ShownDialog& shown) {
+        if (shown.title == "Locked Files")
+            MakeReadOnly("C:\\tavinst.cmd");
+    };
+    Script({{"Where To Install?", 201},
+            {"Locked Files", 201},
+            {"Manually Restore CONFIG.SYS", 201},
+            {"When To Shutdown?", 203}});
+    InstallFlow(owner);
+    EXPECT_EQ(Lines("C:\\tavinst.cmd"), HelpLines());
+    EXPECT_EQ(CallLines(), 1);
+    EXPECT_EQ(Read("C:\\config.crv"), originalConfig);
+}
+
 TEST_F(LockedFilesTest, RefusedShutdownFallsBackToTheManualBoot) {
     Script({{"Where To Install?", 201},
             {"Locked Files", 201},
