@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace os2::pm {
@@ -33,6 +34,8 @@ struct Menu {
     HWND focusBefore = 0;
     bool open = false;
     bool pressArmed = false; // the button press that opened it is still down
+    bool dragged = false;    // and the pointer has moved since
+    POINTL pressAt{};
 };
 
 std::map<HWND, Menu> menus;
@@ -237,7 +240,9 @@ void PaintTitleButton(HWND hwnd) {
     WinEndPaint(hps);
 }
 
-void OpenPullDown(HWND pull, POINTL topLeft, bool byKeyboard) {
+// Opens the pull-down below the button `anchor` (desktop coordinates), or above it when the
+// screen ends below.
+void OpenPullDown(HWND pull, const RECTL& anchor, bool byKeyboard) {
     Menu* m = MenuOf(pull);
     if (!m || m->open)
         return;
@@ -249,12 +254,14 @@ void OpenPullDown(HWND pull, POINTL topLeft, bool byKeyboard) {
         return;
     SIZEL size = PullDownSize(*m);
     LONG sw = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-    LONG x = std::clamp<LONG>(topLeft.x, 0, std::max<LONG>(0, sw - size.cx));
-    LONG y = topLeft.y - size.cy;
+    LONG sh = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    LONG x = std::clamp<LONG>(anchor.xLeft, 0, std::max<LONG>(0, sw - size.cx));
+    LONG y = anchor.yBottom - size.cy;
     if (y < 0)
-        y = 0;
+        y = std::min<LONG>(anchor.yTop, std::max<LONG>(0, sh - size.cy));
     m->open = true;
     m->hilite = -1;
+    m->pressArmed = false;
     m->focusBefore = WinQueryFocus(HWND_DESKTOP);
     WinSetWindowPos(pull, HWND_TOP, x, y, size.cx, size.cy,
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
@@ -262,6 +269,13 @@ void OpenPullDown(HWND pull, POINTL topLeft, bool byKeyboard) {
     WinSetCapture(HWND_DESKTOP, pull);
     if (byKeyboard)
         MoveHilite(pull, *MenuOf(pull), 1);
+}
+
+RECTL DesktopRect(HWND hwnd) {
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&r), 2);
+    return r;
 }
 
 HWND SubmenuOfButton(HWND bar) {
@@ -407,11 +421,11 @@ MRESULT EXPENTRY MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DBLCLK:
         if (titleButton) {
             if (HWND pull = SubmenuOfButton(hwnd)) {
-                POINTL tl{0, 0};
-                WinMapWindowPoints(hwnd, HWND_DESKTOP, &tl, 1);
-                OpenPullDown(pull, tl, false);
-                if (Menu* pm = MenuOf(pull))
+                OpenPullDown(pull, DesktopRect(hwnd), false);
+                if (Menu* pm = MenuOf(pull)) {
                     pm->pressArmed = true;
+                    pm->pressAt = DispatchedPointer();
+                }
             }
             return MRFROMSHORT(TRUE);
         }
@@ -434,6 +448,10 @@ MRESULT EXPENTRY MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
     case WM_MOUSEMOVE:
         if (!titleButton && m->open) {
+            // A press that opened the menu chooses on release only once it was dragged.
+            POINTL p = DispatchedPointer();
+            if (m->pressArmed && std::abs(p.x - m->pressAt.x) + std::abs(p.y - m->pressAt.y) > 2)
+                m->dragged = true;
             int i = ItemAt(hwnd, *m, x, y);
             SetHilite(hwnd, *m, i >= 0 && Selectable(m->items[i]) ? i : -1);
         }
@@ -441,9 +459,10 @@ MRESULT EXPENTRY MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP:
         if (!titleButton && m->open) {
             int i = ItemAt(hwnd, *m, x, y);
-            bool armed = m->pressArmed;
+            bool armed = m->pressArmed && !m->dragged;
             m->pressArmed = false;
-            if (i >= 0)
+            m->dragged = false;
+            if (i >= 0 && !armed)
                 Choose(hwnd, i, true);
             else if (!armed) {
                 RECTL r;
@@ -548,9 +567,7 @@ void OpenSystemMenu(HWND frame) {
     HWND pull = SubmenuOfButton(bar);
     if (!pull)
         return;
-    POINTL tl{0, 0};
-    WinMapWindowPoints(bar, HWND_DESKTOP, &tl, 1);
-    OpenPullDown(pull, tl, true);
+    OpenPullDown(pull, DesktopRect(bar), true);
 }
 
 } // namespace os2::pm

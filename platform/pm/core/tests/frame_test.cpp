@@ -229,6 +229,28 @@ TEST_F(SystemMenuChoiceTest, MouseOpensTheMenuAndChoosesAnItem) {
     EXPECT_EQ(CommandsToClient(WM_COMMAND), std::vector<USHORT>{1003});
 }
 
+TEST_F(SystemMenuChoiceTest, AtTheScreensFootTheMenuOpensAboveAndWaitsForAChoice) {
+    WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_MOVE);
+    ASSERT_TRUE(PumpUntilIdle());
+    Log().clear();
+    POINTL button = Middle(WinWindowFromID(frame, FID_SYSMENU));
+    Click(button.x, button.y);
+    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(WinIsWindowVisible(pull));
+    SWP swp;
+    WinQueryWindowPos(pull, &swp);
+    EXPECT_GT(swp.y, button.y); // above the button, the release lands on nothing
+    EXPECT_TRUE(CommandsToClient(WM_COMMAND).empty());
+    EXPECT_TRUE(Filtered({WM_CLOSE}).empty());
+    PressKey(VK_ESC);
+    ASSERT_TRUE(PumpUntilIdle());
+    // Press on the button, drag onto the last item, release: that chooses it.
+    Drag(button.x, button.y, swp.x + swp.cx / 2, swp.y + 12);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_FALSE(WinIsWindowVisible(pull));
+    EXPECT_EQ(CommandsToClient(WM_COMMAND), std::vector<USHORT>{1003});
+}
+
 TEST_F(SystemMenuChoiceTest, CloseItemClosesTheClientsWay) {
     PressKey(VK_SPACE, ' ', os2::display::ModAlt);
     TypeChar('c');
