@@ -1,36 +1,23 @@
-// The X11 display: one undecorated X window per top-level window, showing what the window
-// manager presents from its backing stores. Exposures are repaired here from the last presented
-// pixels, so the window manager never hears of them. The only file of the layer that speaks Xlib,
-// with x11_keys.cpp.
-//
-// Threads: every call but Wake and Bell comes from the thread that owns the display, and only
-// that thread uses the display's connection; Bell has a connection of its own. Xlib cannot let go
-// of a lost connection cleanly while another thread is inside it, so none ever is. WaitEvent
-// never blocks inside Xlib: it polls the connection and a wake-up descriptor.
-#include "display/driver.h"
-#include "display/x11/x11_keys.h"
+// The X11 display's windows, their properties and pictures, and the bell.
+#include "display/x11/x11_display.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
 
-namespace os2::display {
+namespace os2::display::x11 {
 
 namespace {
 
@@ -46,72 +33,7 @@ int ReportIOError(Display*) {
     return 0;
 }
 
-class X11Driver final : public Driver {
-  public:
-    X11Driver(Display* display, int wakeFd);
-    ~X11Driver() override;
-
-    int ScreenWidth() const override { return screenWidth_; }
-    int ScreenHeight() const override { return screenHeight_; }
-
-    WindowId CreateTopLevel(const TopLevelInfo& info) override;
-    void DestroyTopLevel(WindowId id) override;
-    void SetGeometry(WindowId id, const Rect& rect) override;
-    void SetVisible(WindowId id, bool visible) override;
-    void SetTitle(WindowId id, const std::string& title) override;
-    void Raise(WindowId id) override;
-    void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
-    void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
-    bool WaitEvent(Event& event, int timeoutMs) override;
-    void Wake() override;
-    void Bell(unsigned frequencyHz, unsigned durationMs) override;
-
-  private:
-    struct Window_ {
-        Window xid = 0;
-        Rect rect; // desktop, PM orientation
-        bool mapped = false;
-        bool reparented = false;
-        unsigned long geometrySerial = 0; // configure events older than this are our own past
-        int imageWidth = 0, imageHeight = 0;
-        std::vector<uint32_t> image; // last presented pixels, top row first
-    };
-
-    static void ConnectionLost(Display*, void* self);
-    static void BellConnectionLost(Display*, void* self);
-    // False once the server has gone; noticed here, where possible, before Xlib trips over it.
-    bool Alive();
-    static bool Hungup(int fd);
-    Window_* Find(WindowId id);
-    int XTop(const Rect& r) const { return screenHeight_ - (r.y + r.cy); }
-    void SetSizeHints(const Window_& w);
-    void PutImage(Window_& w, int x, int y, int cx, int cy); // X coordinates of the window
-    bool Translate(const XEvent& xev, Event& event);
-    bool Lost() const { return lost_.load(); }
-
-    Display* display_;
-    int screen_;
-    Window root_;
-    Visual* visual_;
-    int depth_;
-    GC gc_;
-    int screenWidth_, screenHeight_;
-    int wakeFd_;
-    std::atomic<bool> lost_{false};
-    bool lostReported_ = false;
-    std::string displayName_;
-    std::mutex bellLock_; // guards the bell's connection
-    Display* bellDisplay_ = nullptr;
-    bool bellLost_ = false;
-
-    std::map<WindowId, Window_> windows_;
-    std::map<Window, WindowId> byXid_;
-    WindowId nextId_ = 1;
-
-    Atom wmProtocols_, wmDeleteWindow_, netWmName_, netWmIconName_, utf8String_, motifHints_,
-        netWmState_, netWmStateSkipTaskbar_, netWmStateSkipPager_, netWmIcon_, netWmPid_,
-        netWmWindowType_, netWmWindowTypeNormal_;
-};
+} // namespace
 
 X11Driver::X11Driver(Display* display, int wakeFd)
     : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
@@ -144,7 +66,7 @@ X11Driver::X11Driver(Display* display, int wakeFd)
 
 // Xlib cannot close a dead connection without talking to it, so a lost display is kept (and
 // its small memory with it) for the rest of the process.
-void Park(Display* display) {
+static void Park(Display* display) {
     // A plain array: it must outlive every static destructor.
     static std::array<std::atomic<Display*>, 16> parked{};
     for (auto& slot : parked) {
@@ -426,157 +348,6 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     XFlush(display_);
 }
 
-bool X11Driver::Translate(const XEvent& xev, Event& event) {
-    auto found = byXid_.find(xev.xany.window);
-    if (found == byXid_.end())
-        return false;
-    WindowId id = found->second;
-    Window_& w = windows_[id];
-    event = Event{};
-    event.window = id;
-    auto modifiers = [](unsigned state) {
-        return (state & ShiftMask ? ModShift : 0u) | (state & ControlMask ? ModCtrl : 0u) |
-               (state & Mod1Mask ? ModAlt : 0u);
-    };
-    switch (xev.type) {
-    case Expose:
-        PutImage(w, xev.xexpose.x, xev.xexpose.y, xev.xexpose.width, xev.xexpose.height);
-        return false;
-    case MapNotify:
-        w.mapped = true;
-        return false;
-    case UnmapNotify:
-        w.mapped = false;
-        return false;
-    case ReparentNotify:
-        w.reparented = xev.xreparent.parent != root_;
-        return false;
-    case ConfigureNotify: {
-        const XConfigureEvent& c = xev.xconfigure;
-        if (!c.send_event && c.serial < w.geometrySerial)
-            return false; // the echo of a placement that we have since replaced
-        int x = c.x, y = c.y;
-        if (!c.send_event && w.reparented) {
-            Window child;
-            XTranslateCoordinates(display_, w.xid, root_, 0, 0, &x, &y, &child);
-        }
-        Rect moved = w.rect;
-        moved.x = x;
-        moved.y = screenHeight_ - (y + w.rect.cy);
-        if (moved.x == w.rect.x && moved.y == w.rect.y)
-            return false;
-        w.rect = moved;
-        event.kind = EventKind::Moved;
-        event.x = moved.x;
-        event.y = moved.y;
-        return true;
-    }
-    case ClientMessage:
-        if (xev.xclient.message_type == wmProtocols_ &&
-            static_cast<Atom>(xev.xclient.data.l[0]) == wmDeleteWindow_) {
-            event.kind = EventKind::CloseRequest;
-            return true;
-        }
-        return false;
-    case ButtonPress:
-    case ButtonRelease: {
-        // PM numbers the right button 2 and the middle one 3; wheel buttons are not ours.
-        static constexpr int kButtons[] = {0, 1, 3, 2};
-        if (xev.xbutton.button < 1 || xev.xbutton.button > 3)
-            return false;
-        event.kind = xev.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
-        event.button = kButtons[xev.xbutton.button];
-        event.x = xev.xbutton.x_root;
-        event.y = screenHeight_ - 1 - xev.xbutton.y_root;
-        event.modifiers = modifiers(xev.xbutton.state);
-        event.timeMs = static_cast<uint32_t>(xev.xbutton.time);
-        return true;
-    }
-    case MotionNotify:
-        event.kind = EventKind::Motion;
-        event.x = xev.xmotion.x_root;
-        event.y = screenHeight_ - 1 - xev.xmotion.y_root;
-        event.modifiers = modifiers(xev.xmotion.state);
-        event.timeMs = static_cast<uint32_t>(xev.xmotion.time);
-        return true;
-    case KeyPress:
-    case KeyRelease: {
-        XKeyEvent key = xev.xkey;
-        char text[16];
-        KeySym keysym = NoSymbol;
-        XLookupString(&key, text, sizeof text, &keysym, nullptr);
-        x11::TranslatedKey translated = x11::TranslateKeysym(keysym);
-        if (!translated.key && !translated.ch)
-            return false;
-        event.kind = xev.type == KeyPress ? EventKind::KeyDown : EventKind::KeyUp;
-        event.key = translated.key;
-        event.ch = translated.ch;
-        event.x = key.x_root;
-        event.y = screenHeight_ - 1 - key.y_root;
-        event.modifiers = modifiers(key.state);
-        event.timeMs = static_cast<uint32_t>(key.time);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    for (;;) {
-        if (Lost() && !lostReported_) {
-            lostReported_ = true;
-            event = Event{};
-            event.kind = EventKind::ConnectionLost;
-            return true;
-        }
-        if (Alive()) {
-            while (XPending(display_) > 0 && !Lost()) {
-                XEvent xev;
-                XNextEvent(display_, &xev);
-                if (Translate(xev, event))
-                    return true;
-            }
-            if (Lost())
-                continue;
-            XFlush(display_);
-        }
-        int wait = -1;
-        if (timeoutMs >= 0) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            wait = static_cast<int>(std::max<int64_t>(left.count(), 0));
-        }
-        pollfd fds[2] = {{wakeFd_, POLLIN, 0},
-                         {Lost() ? -1 : ConnectionNumber(display_), POLLIN, 0}};
-        int ready = poll(fds, 2, wait);
-        if (ready < 0 && errno != EINTR)
-            return false;
-        if (fds[0].revents & POLLIN) {
-            uint64_t count;
-            [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
-            if (!Lost())
-                return false;
-            continue; // the wake-up that reports the lost connection
-        }
-        if (ready == 0)
-            return false;
-        if (fds[1].revents & (POLLHUP | POLLERR)) {
-            // Let Xlib notice the broken connection itself; its handler sets the flag.
-            XNoOp(display_);
-            XFlush(display_);
-            XPending(display_);
-        }
-    }
-}
-
-void X11Driver::Wake() {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
-}
-
 void X11Driver::Bell(unsigned frequencyHz, unsigned durationMs) {
     // One speaker: tones from several threads follow one another.
     std::lock_guard guard(bellLock_);
@@ -600,7 +371,9 @@ void X11Driver::Bell(unsigned frequencyHz, unsigned durationMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
 }
 
-} // namespace
+} // namespace os2::display::x11
+
+namespace os2::display {
 
 std::unique_ptr<Driver> CreateX11Driver(std::string& error) {
     XInitThreads();
@@ -617,7 +390,7 @@ std::unique_ptr<Driver> CreateX11Driver(std::string& error) {
         XCloseDisplay(display);
         return nullptr;
     }
-    return std::make_unique<X11Driver>(display, wakeFd);
+    return std::make_unique<x11::X11Driver>(display, wakeFd);
 }
 
 } // namespace os2::display

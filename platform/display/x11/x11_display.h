@@ -1,0 +1,92 @@
+// The X11 display: one undecorated X window per top-level window, showing what the window
+// manager presents from its backing stores. Exposures are repaired here from the last presented
+// pixels, so the window manager never hears of them. This folder is the only code of the layer
+// that speaks Xlib: windows and pictures in x11_driver.cpp, events in x11_events.cpp, keys in
+// x11_keys.cpp.
+//
+// Threads: every call but Wake and Bell comes from the thread that owns the display, and only
+// that thread uses the display's connection; Bell has a connection of its own. Xlib cannot let go
+// of a lost connection cleanly while another thread is inside it, so none ever is. WaitEvent
+// never blocks inside Xlib: it polls the connection and a wake-up descriptor.
+#pragma once
+
+#include "display/driver.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace os2::display::x11 {
+
+class X11Driver final : public Driver {
+  public:
+    X11Driver(Display* display, int wakeFd);
+    ~X11Driver() override;
+
+    int ScreenWidth() const override { return screenWidth_; }
+    int ScreenHeight() const override { return screenHeight_; }
+
+    WindowId CreateTopLevel(const TopLevelInfo& info) override;
+    void DestroyTopLevel(WindowId id) override;
+    void SetGeometry(WindowId id, const Rect& rect) override;
+    void SetVisible(WindowId id, bool visible) override;
+    void SetTitle(WindowId id, const std::string& title) override;
+    void Raise(WindowId id) override;
+    void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
+    void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
+    bool WaitEvent(Event& event, int timeoutMs) override;
+    void Wake() override;
+    void Bell(unsigned frequencyHz, unsigned durationMs) override;
+
+  private:
+    struct Window_ {
+        Window xid = 0;
+        Rect rect; // desktop, PM orientation
+        bool mapped = false;
+        bool reparented = false;
+        unsigned long geometrySerial = 0; // configure events older than this are our own past
+        int imageWidth = 0, imageHeight = 0;
+        std::vector<uint32_t> image; // last presented pixels, top row first
+    };
+
+    static void ConnectionLost(Display*, void* self);
+    static void BellConnectionLost(Display*, void* self);
+    // False once the server has gone; noticed here, where possible, before Xlib trips over it.
+    bool Alive();
+    static bool Hungup(int fd);
+    Window_* Find(WindowId id);
+    int XTop(const Rect& r) const { return screenHeight_ - (r.y + r.cy); }
+    void SetSizeHints(const Window_& w);
+    void PutImage(Window_& w, int x, int y, int cx, int cy); // X coordinates of the window
+    bool Translate(const XEvent& xev, Event& event);
+    bool Lost() const { return lost_.load(); }
+
+    Display* display_;
+    int screen_;
+    Window root_;
+    Visual* visual_;
+    int depth_;
+    GC gc_;
+    int screenWidth_, screenHeight_;
+    int wakeFd_;
+    std::atomic<bool> lost_{false};
+    bool lostReported_ = false;
+    std::string displayName_;
+    std::mutex bellLock_; // guards the bell's connection
+    Display* bellDisplay_ = nullptr;
+    bool bellLost_ = false;
+
+    std::map<WindowId, Window_> windows_;
+    std::map<Window, WindowId> byXid_;
+    WindowId nextId_ = 1;
+
+    Atom wmProtocols_, wmDeleteWindow_, netWmName_, netWmIconName_, utf8String_, motifHints_,
+        netWmState_, netWmStateSkipTaskbar_, netWmStateSkipPager_, netWmIcon_, netWmPid_,
+        netWmWindowType_, netWmWindowTypeNormal_;
+};
+
+} // namespace os2::display::x11

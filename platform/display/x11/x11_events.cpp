@@ -1,0 +1,167 @@
+// The X11 display's events: waiting on the connection and the wake-up descriptor, and turning X
+// events into the window manager's form (or handling them here, as exposures are).
+#include "display/x11/x11_display.h"
+#include "display/x11/x11_keys.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <unistd.h>
+
+namespace os2::display::x11 {
+
+bool X11Driver::Translate(const XEvent& xev, Event& event) {
+    auto found = byXid_.find(xev.xany.window);
+    if (found == byXid_.end())
+        return false;
+    WindowId id = found->second;
+    Window_& w = windows_[id];
+    event = Event{};
+    event.window = id;
+    auto modifiers = [](unsigned state) {
+        return (state & ShiftMask ? ModShift : 0u) | (state & ControlMask ? ModCtrl : 0u) |
+               (state & Mod1Mask ? ModAlt : 0u);
+    };
+    switch (xev.type) {
+    case Expose:
+        PutImage(w, xev.xexpose.x, xev.xexpose.y, xev.xexpose.width, xev.xexpose.height);
+        return false;
+    case MapNotify:
+        w.mapped = true;
+        return false;
+    case UnmapNotify:
+        w.mapped = false;
+        return false;
+    case ReparentNotify:
+        w.reparented = xev.xreparent.parent != root_;
+        return false;
+    case ConfigureNotify: {
+        const XConfigureEvent& c = xev.xconfigure;
+        if (!c.send_event && c.serial < w.geometrySerial)
+            return false; // the echo of a placement that we have since replaced
+        int x = c.x, y = c.y;
+        if (!c.send_event && w.reparented) {
+            Window child;
+            XTranslateCoordinates(display_, w.xid, root_, 0, 0, &x, &y, &child);
+        }
+        Rect moved = w.rect;
+        moved.x = x;
+        moved.y = screenHeight_ - (y + w.rect.cy);
+        if (moved.x == w.rect.x && moved.y == w.rect.y)
+            return false;
+        w.rect = moved;
+        event.kind = EventKind::Moved;
+        event.x = moved.x;
+        event.y = moved.y;
+        return true;
+    }
+    case ClientMessage:
+        if (xev.xclient.message_type == wmProtocols_ &&
+            static_cast<Atom>(xev.xclient.data.l[0]) == wmDeleteWindow_) {
+            event.kind = EventKind::CloseRequest;
+            return true;
+        }
+        return false;
+    case ButtonPress:
+    case ButtonRelease: {
+        // PM numbers the right button 2 and the middle one 3; wheel buttons are not ours.
+        static constexpr int kButtons[] = {0, 1, 3, 2};
+        if (xev.xbutton.button < 1 || xev.xbutton.button > 3)
+            return false;
+        event.kind = xev.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
+        event.button = kButtons[xev.xbutton.button];
+        event.x = xev.xbutton.x_root;
+        event.y = screenHeight_ - 1 - xev.xbutton.y_root;
+        event.modifiers = modifiers(xev.xbutton.state);
+        event.timeMs = static_cast<uint32_t>(xev.xbutton.time);
+        return true;
+    }
+    case MotionNotify:
+        event.kind = EventKind::Motion;
+        event.x = xev.xmotion.x_root;
+        event.y = screenHeight_ - 1 - xev.xmotion.y_root;
+        event.modifiers = modifiers(xev.xmotion.state);
+        event.timeMs = static_cast<uint32_t>(xev.xmotion.time);
+        return true;
+    case KeyPress:
+    case KeyRelease: {
+        XKeyEvent key = xev.xkey;
+        char text[16];
+        KeySym keysym = NoSymbol;
+        XLookupString(&key, text, sizeof text, &keysym, nullptr);
+        x11::TranslatedKey translated = x11::TranslateKeysym(keysym);
+        if (!translated.key && !translated.ch)
+            return false;
+        event.kind = xev.type == KeyPress ? EventKind::KeyDown : EventKind::KeyUp;
+        event.key = translated.key;
+        event.ch = translated.ch;
+        event.x = key.x_root;
+        event.y = screenHeight_ - 1 - key.y_root;
+        event.modifiers = modifiers(key.state);
+        event.timeMs = static_cast<uint32_t>(key.time);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        if (Lost() && !lostReported_) {
+            lostReported_ = true;
+            event = Event{};
+            event.kind = EventKind::ConnectionLost;
+            return true;
+        }
+        if (Alive()) {
+            while (XPending(display_) > 0 && !Lost()) {
+                XEvent xev;
+                XNextEvent(display_, &xev);
+                if (Translate(xev, event))
+                    return true;
+            }
+            if (Lost())
+                continue;
+            XFlush(display_);
+        }
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            wait = static_cast<int>(std::max<int64_t>(left.count(), 0));
+        }
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0},
+                         {Lost() ? -1 : ConnectionNumber(display_), POLLIN, 0}};
+        int ready = poll(fds, 2, wait);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (fds[0].revents & POLLIN) {
+            uint64_t count;
+            [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+            if (!Lost())
+                return false;
+            continue; // the wake-up that reports the lost connection
+        }
+        if (ready == 0)
+            return false;
+        if (fds[1].revents & (POLLHUP | POLLERR)) {
+            // Let Xlib notice the broken connection itself; its handler sets the flag.
+            XNoOp(display_);
+            XFlush(display_);
+            XPending(display_);
+        }
+    }
+}
+
+void X11Driver::Wake() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+}
+
+} // namespace os2::display::x11
