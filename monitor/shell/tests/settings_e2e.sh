@@ -57,9 +57,13 @@ sleep 0.5
 xdotool key F1
 help=$(wait_window "Corvane Help - IP Thru Chart" 10) || fail "F1 on IP Thru showed no help"
 screenshot "$artifacts/settings_e2e-help.png"
-xdotool mousemove $((x + w - 20)) $((y + h - 10)) click 1
+read -r hx hy hw hh < <(geometry "$help")
+[ "$hx" = $((x + w)) ] || fail "help window at x $hx, not beside the chart (x $((x + w)))"
+# Esc closes it (the help window has the focus once shown).
+xdotool mousemove $((hx + hw / 2)) $((hy + hh / 2)) click 1
 sleep 0.3
-xdotool key --window "$help" Escape 2>/dev/null || true
+xdotool key Escape
+gone "Corvane Help - IP Thru Chart" 5 || fail "Esc left the help window open"
 
 # A double click with button 2 (the right button) on a chart opens the settings dialog.
 xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
