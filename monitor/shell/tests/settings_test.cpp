@@ -63,6 +63,23 @@ TEST_F(SettingsDialog, OpensAtThreeQuartersWithEveryBoxOnForAFreshProfile) {
     EXPECT_FALSE(os2::pm::QuitSeen());
 }
 
+class SettingsOnOddScreen : public SettingsDialog {
+  protected:
+    void SetUp() override {
+        screenWidth_ = 1023;
+        screenHeight_ = 767;
+        SettingsDialog::SetUp();
+    }
+};
+
+TEST_F(SettingsOnOddScreen, DividesBeforeItMultiplies) {
+    HWND dlg = OpenSettingsDialog();
+    ASSERT_NE(dlg, NULLHANDLE);
+    EXPECT_EQ(Pos(dlg).x, 630); // 843 / 4 = 210, times 3; not 843 * 3 / 4 = 632
+    EXPECT_EQ(Pos(dlg).y, 271);
+    WinDestroyWindow(dlg);
+}
+
 TEST_F(SettingsDialog, TheLastBoxOnCannotBeSwitchedOff) {
     SetAllSwitches("0");
     PrfWriteProfileString(HINI_USERPROFILE, MONITOR_APP_NAME, "AboutWindow", "1");
