@@ -47,8 +47,9 @@ MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_HELP: {
         if (HelpHook hook = CurrentHelpHook())
             return hook(hwnd, mp1, mp2);
-        HWND next = PassOnTarget(w);
-        return next ? WinSendMsg(next, msg, mp1, mp2) : nullptr;
+        // Only up the owner chain: a frame hands help requests down to its client.
+        HWND owner = w->owner && IsValid(w->owner) ? w->owner : 0;
+        return owner ? WinSendMsg(owner, msg, mp1, mp2) : nullptr;
     }
     case WM_CHAR: {
         // Keys nobody handled go up, so that frames and dialogs see Tab, Enter, Esc and F1.

@@ -183,6 +183,11 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             OpenSystemMenu(hwnd);
             return MRFROMSHORT(TRUE);
         }
+        if ((flags & KC_VIRTUALKEY) && vk == VK_F1 && !(flags & (KC_ALT | KC_CTRL))) {
+            // F1 asks for help on the frame's window.
+            WinPostMsg(hwnd, WM_HELP, MPFROMSHORT(0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+            return MRFROMSHORT(TRUE);
+        }
         if ((flags & KC_ALT) && (flags & KC_VIRTUALKEY) && vk == VK_F4) {
             WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
                        MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));

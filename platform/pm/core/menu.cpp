@@ -528,11 +528,11 @@ HWND CreateSystemMenu(HWND frame, ULONG fcf) {
         bool enabled;
     };
     const Standard items[] = {
-        {SC_RESTORE, "~Restore\tAlt+F5", false},
-        {SC_MOVE, "~Move\tAlt+F7", false},
-        {SC_SIZE, "~Size\tAlt+F8", (fcf & FCF_SIZEBORDER) != 0},
-        {SC_MINIMIZE, "Mi~nimize\tAlt+F9", (fcf & FCF_MINBUTTON) != 0},
-        {SC_MAXIMIZE, "Ma~ximize\tAlt+F10", (fcf & FCF_MAXBUTTON) != 0},
+        {SC_RESTORE, "~Restore", false},
+        {SC_MOVE, "~Move", false},
+        {SC_SIZE, "~Size", (fcf & FCF_SIZEBORDER) != 0},
+        {SC_MINIMIZE, "Mi~nimize", (fcf & FCF_MINBUTTON) != 0},
+        {SC_MAXIMIZE, "Ma~ximize", (fcf & FCF_MAXBUTTON) != 0},
         {0, nullptr, false},
         {SC_CLOSE, "~Close\tAlt+F4", true},
     };

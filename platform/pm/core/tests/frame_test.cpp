@@ -262,6 +262,19 @@ TEST_F(SystemMenuChoiceTest, CloseItemClosesTheClientsWay) {
     EXPECT_TRUE(QuitSeen());
 }
 
+TEST_F(FrameTest, KeysOfTheFrameCloseAndAskForHelp) {
+    HWND frame = MakeFrame();
+    WinSetFocus(HWND_DESKTOP, client);
+    PressKey(VK_F1);
+    ASSERT_TRUE(PumpUntilIdle());
+    // The client leaves F1 alone; the frame turns it into a help request for the client.
+    EXPECT_EQ(Filtered({WM_HELP}), (std::vector<std::pair<HWND, ULONG>>{{client, WM_HELP}}));
+    PressKey(VK_F4, 0, os2::display::ModAlt);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(Filtered({WM_CLOSE}), (std::vector<std::pair<HWND, ULONG>>{{client, WM_CLOSE}}));
+    EXPECT_TRUE(WinIsWindow(hab, frame));
+}
+
 TEST_F(FrameTest, CloseButtonClosesTheClient) {
     HWND frame = MakeFrame();
     POINTL p = Middle(WinWindowFromID(frame, FID_CLOSEBUTTON));
