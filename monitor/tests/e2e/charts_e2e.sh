@@ -42,11 +42,11 @@ stop_monitor() {
     wait "$monitor_pid" 2>/dev/null || true
 }
 
-# Something to measure: loopback traffic, and a busy loop on the processor the meter watches.
-python3 "$here/load.py" 60 &
+# Something to measure: loopback traffic, and load on the processor the meter watches.
+python3 "$here/load.py" net 90 &
 pids+=($!)
 cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
-taskset -c "$cpu" timeout 60 sh -c 'while :; do :; done' &
+taskset -c "$cpu" python3 "$here/load.py" cpu 90 &
 pids+=($!)
 
 start_monitor

@@ -1,28 +1,45 @@
 #!/usr/bin/env python3
-"""Gives the monitor something to show: loopback TCP traffic at a steady rate (packets and
-bytes for the IP charts, segments for the TCP chart) for the given number of seconds."""
+"""Gives the monitor something to show for the given number of seconds.
+
+load.py net SECONDS   loopback TCP traffic at a steady rate (packets and bytes for the IP
+                      charts, segments for the TCP chart)
+load.py cpu SECONDS   about 60 % of one processor in short bursts (pin it with taskset), so
+                      that the meter's own threads still get their turns
+"""
 import socket
 import sys
 import threading
 import time
 
-seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 60.0
-server = socket.socket()
-server.bind(("127.0.0.1", 0))
-server.listen(1)
+
+def net(seconds):
+    server = socket.socket()
+    server.bind(("127.0.0.1", 0))
+    server.listen(1)
+
+    def sink():
+        conn, _ = server.accept()
+        while conn.recv(65536):
+            pass
+
+    threading.Thread(target=sink, daemon=True).start()
+    client = socket.create_connection(server.getsockname())
+    block = b"x" * 4096
+    end = time.time() + seconds
+    while time.time() < end:
+        for _ in range(64):
+            client.sendall(block)
+        time.sleep(0.01)
 
 
-def sink():
-    conn, _ = server.accept()
-    while conn.recv(65536):
-        pass
+def cpu(seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        burst = time.time() + 0.03
+        while time.time() < burst:
+            pass
+        time.sleep(0.02)
 
 
-threading.Thread(target=sink, daemon=True).start()
-client = socket.create_connection(server.getsockname())
-block = b"x" * 4096
-end = time.time() + seconds
-while time.time() < end:
-    for _ in range(64):
-        client.sendall(block)
-    time.sleep(0.01)
+if __name__ == "__main__":
+    {"net": net, "cpu": cpu}[sys.argv[1]](float(sys.argv[2]))
