@@ -13,7 +13,7 @@ cmake --build "$build" --target fuzz-all
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for f in "$build"/fuzz/*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
+  for f in "$build"/fuzz/*; do [ -f "$f" ] && [ -x "$f" ] && targets+=("$(basename "$f")"); done
 fi
 status=0
 for t in "${targets[@]}"; do
@@ -24,7 +24,7 @@ for t in "${targets[@]}"; do
   log="$build/$t.log"
   if "$build/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
        "$corpus" "${seeds[@]}" >"$log" 2>&1; then
-    runs=$(awk -F: '/stat::number_of_executed_units/{gsub(/ /,"",$2); print $2}' "$log")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$t: ${runs:-?} executions in ${seconds}s, no finding"
   else
     echo "$t: FINDING (see $log)"
