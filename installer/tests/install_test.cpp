@@ -181,4 +181,23 @@ TEST_F(InstallFlowTest, OddSourceNamesCannotAddCommands) {
     }
 }
 
+// A source whose full name does not fit: reported, and no line names a source that might
+// not be found at boot.
+TEST_F(InstallFlowTest, SourceWithoutAFullNameGetsNoLines) {
+    std::string deep = "unpack";
+    while (deep.size() < 2100)
+        deep += "/" + std::string(200, 'd');
+    UseSourceFolder(deep);
+    RunFrom("C:\\OS2\\tavrelon.exe");
+    Script({{"Where To Install?", 201},
+            {"Locked Files", 203},
+            {"Manual Command-Prompt Boot", DID_CANCEL}});
+    InstallFlow(owner);
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "DosQueryPathInfo(File, FIL_QUERYFULLNAME, Source, 2048)");
+    EXPECT_EQ(boxes[1].title.rfind("Return Value ", 0), 0u) << boxes[1].title;
+    EXPECT_EQ(TargetFiles[0].result, 0);
+    EXPECT_TRUE(Lines("C:\\tavinst.cmd").empty());
+}
+
 } // namespace
