@@ -157,13 +157,9 @@ bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool
     }
     HWND paint = 0;
     if (FindPaint(q, paint)) {
+        std::lock_guard<std::mutex> guard(G().lock);
         QMSG m = MakeMessage(paint, WM_PAINT, MPVOID, MPVOID);
-        bool matches;
-        {
-            std::lock_guard<std::mutex> guard(G().lock);
-            matches = Matches(m, filter, first, last);
-        }
-        if (matches) {
+        if (Matches(m, filter, first, last)) {
             out = m;
             return true;
         }
