@@ -182,6 +182,31 @@ MRESULT EXPENTRY CountingReadoutProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     return readoutProc(hwnd, msg, mp1, mp2);
 }
 
+PFNWP chartProc = nullptr;
+int chartPaints = 0;
+MRESULT EXPENTRY CountingChartProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT)
+        ++chartPaints;
+    return chartProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ChartWindow, OrdinarySamplesScrollWithoutARepaint) {
+    Open();
+    chartProc = WinSubclassWindow(client, CountingChartProc);
+    chartPaints = 0;
+    Sample(5); // the first sample: a full repaint
+    EXPECT_EQ(chartPaints, 1);
+    Sample(5);
+    Sample(5); // the end of the signal: another
+    EXPECT_EQ(chartPaints, 2);
+    for (int i = 0; i < 10; ++i)
+        Sample(3 + i % 4);
+    EXPECT_EQ(chartPaints, 2) << "a sample within the scale is drawn in place";
+    Sample(95); // growth
+    EXPECT_EQ(chartPaints, 3);
+    WinSubclassWindow(client, chartProc);
+}
+
 TEST_F(ChartWindow, ReadoutsRepaintOnlyOnChange) {
     Open();
     HWND upper = Data()->upperReadout;
