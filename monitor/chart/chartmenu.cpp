@@ -14,11 +14,16 @@ typedef struct _ChartMenuItem {
     PCSZ text;
 } ChartMenuItem;
 
+// Appended to the system menu's pull-down in this order.
+// clang-format off
 static const ChartMenuItem ChartMenuItems[] = {
-    {MIS_SEPARATOR, 0, nullptr},           {MIS_TEXT, IDM_CHART_PROPERTIES, "~Properties"},
-    {MIS_TEXT, IDM_CHART_HELP, "~Help"},   {MIS_SEPARATOR, 0, nullptr},
-    {MIS_TEXT, IDM_CHART_ABOUT, "~About"},
+    {MIS_SEPARATOR, 0,                    nullptr},
+    {MIS_TEXT,      IDM_CHART_PROPERTIES, "~Properties"},
+    {MIS_TEXT,      IDM_CHART_HELP,       "~Help"},
+    {MIS_SEPARATOR, 0,                    nullptr},
+    {MIS_TEXT,      IDM_CHART_ABOUT,      "~About"},
 };
+// clang-format on
 
 void AddChartMenuItems(HWND frame) {
     HWND sysMenu = WinWindowFromID(frame, FID_SYSMENU);
