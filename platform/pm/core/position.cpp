@@ -99,9 +99,15 @@ void ForgetWindow(HWND hwnd) {
             if (t != hwnd && c && (c->style & WS_VISIBLE) && c->cls->name == WC_FRAME &&
                 !(c->style & WS_DISABLED)) {
                 G().active = t;
-                if (Window* fw = Win(G().focus); !fw || TopLevelOf(fw) == Win(hwnd))
+                bool focusLost = false;
+                if (Window* fw = Win(G().focus); !fw || TopLevelOf(fw) == Win(hwnd)) {
                     G().focus = 0;
+                    focusLost = true;
+                }
                 CallProc(c, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(t));
+                // The keyboard goes with the activation to the next window.
+                if (focusLost && IsValid(t) && G().active == t)
+                    WinSetFocus(HWND_DESKTOP, t);
                 break;
             }
         }

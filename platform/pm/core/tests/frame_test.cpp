@@ -275,6 +275,17 @@ TEST_F(FrameTest, KeysOfTheFrameCloseAndAskForHelp) {
     EXPECT_TRUE(WinIsWindow(hab, frame));
 }
 
+TEST_F(FrameTest, ActivationAndKeyboardPassToTheNextFrameWhenOneGoes) {
+    HWND first = MakeFrame(kChartFlags, "First");
+    HWND firstClient = client;
+    HWND second = MakeFrame(kChartFlags, "Second");
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), second);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client); // activation gives the client the keys
+    ASSERT_TRUE(WinDestroyWindow(second));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), first);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), firstClient);
+}
+
 TEST_F(FrameTest, CloseButtonClosesTheClient) {
     HWND frame = MakeFrame();
     POINTL p = Middle(WinWindowFromID(frame, FID_CLOSEBUTTON));
