@@ -174,4 +174,32 @@ TEST_F(Program, KeepsRunningWithOnlyTheAboutWindow) {
     EndProgram();
 }
 
+TEST_F(Program, ClosingAChartEndsTheProgram) {
+    for (PCSZ key : {"AboutWindow", "CpuSwapWindow", "IPPktsWindow", "IPThruWindow"})
+        Switch(key, "0");
+    EXPECT_FALSE(RunsAndEndsWithin(1500));
+    os2::display::HeadlessDriver* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
+    ASSERT_NE(driver, nullptr);
+    os2::display::WindowId chart = 0;
+    for (os2::display::WindowId id : driver->StackingOrder()) {
+        os2::display::HeadlessDriver::WindowState state;
+        if (driver->QueryWindow(id, state) && state.info.title == "Tcp GvB")
+            chart = id;
+    }
+    ASSERT_NE(chart, 0u) << "the chart did not open";
+
+    // The close button: the chart leaves the close request to the default processing.
+    os2::display::Event close;
+    close.kind = os2::display::EventKind::CloseRequest;
+    close.window = chart;
+    driver->PostEvent(close);
+    if (program_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "closing a chart did not end the program";
+        std::_Exit(1);
+    }
+    // Closing is not switching off: the same charts open next time.
+    EXPECT_EQ(ReadWindowSwitch("TcpGvBWindow"), 1);
+    EXPECT_EQ(ReadWindowSwitch("MemorySwapWindow"), 1);
+}
+
 } // namespace
