@@ -218,6 +218,12 @@ TEST_F(X11Display, PlacedWithYFlippedAndShownTopRowFirst) {
         XGetWindowAttributes(o.dpy, w, &attrs);
         return attrs.x == 50 && attrs.y == 190;
     }));
+
+    driver_->SetVisible(id, false);
+    EXPECT_TRUE(Eventually(*driver_, [&] {
+        XGetWindowAttributes(o.dpy, w, &attrs);
+        return attrs.map_state == IsUnmapped;
+    }));
 }
 
 TEST_F(X11Display, ExposedPartsAreRepairedFromTheLastPicture) {
@@ -270,6 +276,26 @@ TEST_F(X11Display, InputIsTranslated) {
     Observer o;
     Window w = o.Find("Input");
     ASSERT_NE(w, 0u);
+    // Activating a window gives it the keyboard.
+    driver_->Raise(id);
+    EXPECT_TRUE(Eventually(*driver_, [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(o.dpy, &focus, &revert);
+        return focus == w;
+    }));
+    // Also when it is shown and activated at once, as a new dialog is.
+    WindowId dialog = driver_->CreateTopLevel({{50, 50, 40, 40}, "Dialog", "t", TaskList::Hidden});
+    driver_->SetVisible(dialog, true);
+    driver_->Raise(dialog);
+    EXPECT_TRUE(Eventually(*driver_, [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(o.dpy, &focus, &revert);
+        return focus && focus == o.Find("Dialog");
+    }));
+    driver_->DestroyTopLevel(dialog);
+
     struct Case {
         unsigned xButton;
         int pmButton;

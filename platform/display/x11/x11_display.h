@@ -47,6 +47,7 @@ class X11Driver final : public Driver {
         Window xid = 0;
         Rect rect; // desktop, PM orientation
         bool mapped = false;
+        bool focusOnMap = false; // activated before the server had it mapped
         bool reparented = false;
         unsigned long geometrySerial = 0; // configure events older than this are our own past
         int imageWidth = 0, imageHeight = 0;
@@ -86,7 +87,7 @@ class X11Driver final : public Driver {
 
     Atom wmProtocols_, wmDeleteWindow_, netWmName_, netWmIconName_, utf8String_, motifHints_,
         netWmState_, netWmStateSkipTaskbar_, netWmStateSkipPager_, netWmIcon_, netWmPid_,
-        netWmWindowType_, netWmWindowTypeNormal_;
+        netWmWindowType_, netWmWindowTypeNormal_, netActiveWindow_;
 };
 
 } // namespace os2::display::x11

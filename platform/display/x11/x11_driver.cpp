@@ -62,6 +62,7 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     netWmPid_ = atom("_NET_WM_PID");
     netWmWindowType_ = atom("_NET_WM_WINDOW_TYPE");
     netWmWindowTypeNormal_ = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    netActiveWindow_ = atom("_NET_ACTIVE_WINDOW");
 }
 
 // Xlib cannot close a dead connection without talking to it, so a lost display is kept (and
@@ -223,8 +224,9 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
         w->geometrySerial = NextRequest(display_);
         XMoveWindow(display_, w->xid, w->rect.x, XTop(w->rect));
     } else {
-        XUnmapWindow(display_, w->xid);
+        XWithdrawWindow(display_, w->xid, screen_); // also tells a window manager
         w->mapped = false;
+        w->focusOnMap = false;
     }
     XFlush(display_);
 }
@@ -256,8 +258,21 @@ void X11Driver::Raise(WindowId id) {
     if (!w)
         return;
     XRaiseWindow(display_, w->xid);
-    if (w->mapped)
+    if (w->mapped) {
+        // A window manager activates on request; without one the focus is ours to set.
+        XEvent activate{};
+        activate.xclient.type = ClientMessage;
+        activate.xclient.window = w->xid;
+        activate.xclient.message_type = netActiveWindow_;
+        activate.xclient.format = 32;
+        activate.xclient.data.l[0] = 1; // from an application
+        activate.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &activate);
         XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
+    } else {
+        w->focusOnMap = true; // shown and activated at once: the map has not arrived yet
+    }
     XFlush(display_);
 }
 

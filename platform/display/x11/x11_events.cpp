@@ -31,6 +31,10 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         return false;
     case MapNotify:
         w.mapped = true;
+        if (w.focusOnMap) {
+            w.focusOnMap = false;
+            XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
+        }
         return false;
     case UnmapNotify:
         w.mapped = false;
