@@ -1,5 +1,5 @@
 // Raster graphics of the API: colour indices and system colours, presentation-space drawing
-// (lines, boxes, pels, text), regions, bitmaps, and the two window-side drawing helpers
+// (lines, boxes, pels, text), regions, bitmaps, and the two window-side drawing calls
 // WinFillRect and WinDrawText. Coordinates are pels with the origin at the bottom-left.
 #pragma once
 
