@@ -183,9 +183,9 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             OpenSystemMenu(hwnd);
             return MRFROMSHORT(TRUE);
         }
-        if ((flags & KC_VIRTUALKEY) && vk == VK_F1 && !(flags & (KC_ALT | KC_CTRL))) {
+        if ((flags & KC_VIRTUALKEY) && vk == VK_F1 && !(flags & (KC_ALT | KC_CTRL | KC_SHIFT))) {
             // F1 asks for help on the frame's window.
-            WinPostMsg(hwnd, WM_HELP, MPFROMSHORT(0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+            WinPostMsg(hwnd, WM_HELP, MPFROMSHORT(w->id), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
             return MRFROMSHORT(TRUE);
         }
         if ((flags & KC_ALT) && (flags & KC_VIRTUALKEY) && vk == VK_F4) {

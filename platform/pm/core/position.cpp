@@ -226,8 +226,12 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
         return TRUE;
     if (fShow) {
         w->style |= WS_VISIBLE;
-        if (w->top && w->top->driverId && G().driver)
+        if (w->top && w->top->driverId && G().driver) {
             G().driver->SetVisible(w->top->driverId, true);
+            // A window activated while hidden takes the host's keyboard once it shows.
+            if (G().active == hwnd)
+                G().driver->Raise(w->top->driverId);
+        }
         if (Visible(w))
             WinInvalidateRect(hwnd, nullptr, TRUE);
     } else {

@@ -13,13 +13,19 @@
 #include "wm.h"
 
 #include <algorithm>
+#include <atomic>
+
+#ifdef TAV_HAVE_RUNNING
+#include "running.h"
+#endif
 
 namespace os2::pm {
 
 namespace {
 
 bool quitSeen = false;
-POINTL pointer{0, 0}; // last known pointer position on the desktop
+std::atomic<HMQ> registeredQueue{0}; // the queue that answers the system's quit requests
+POINTL pointer{0, 0};                // last known pointer position on the desktop
 thread_local POINTL dispatched{0, 0};
 
 // The filter of WinGetMsg/WinPeekMsg: a window and its descendants, and a message range
@@ -291,7 +297,7 @@ void SetTimerFailure(bool fail) {
 using namespace os2::pm;
 
 HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
-    std::lock_guard<std::mutex> guard(G().lock);
+    std::unique_lock<std::mutex> guard(G().lock);
     auto& slot = G().queues[std::this_thread::get_id()];
     if (slot) {
         G().lastError = PMERR_INVALID_PARAMETER;
@@ -303,7 +309,17 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
     slot->thread = std::this_thread::get_id();
     if (cmsg > 0)
         slot->capacity = std::max<size_t>(static_cast<size_t>(cmsg), 1u << 16);
-    return slot->hmq;
+    HMQ hmq = slot->hmq;
+    guard.unlock();
+#ifdef TAV_HAVE_RUNNING
+    // The program's first queue makes it one of the system's running programs: a shutdown
+    // of the system ends it with WM_QUIT.
+    if (!registeredQueue) {
+        registeredQueue = hmq;
+        os2::wps::RegisterRunningProgram([hmq] { WinPostQueueMsg(hmq, WM_QUIT, MPVOID, MPVOID); });
+    }
+#endif
+    return hmq;
 }
 
 BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
@@ -324,6 +340,12 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     }
     for (HWND h : mine)
         WinDestroyWindow(h);
+#ifdef TAV_HAVE_RUNNING
+    if (hmq == registeredQueue) {
+        os2::wps::UnregisterRunningProgram();
+        registeredQueue = 0;
+    }
+#endif
     std::lock_guard<std::mutex> guard(G().lock);
     G().queues.erase(std::this_thread::get_id());
     return TRUE;

@@ -32,6 +32,8 @@ void PaintTitle(HWND hwnd) {
     HWND frame = FrameOf(hwnd);
     bool active = frame && G().active == frame;
     WinFillRect(hps, &r, active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE);
+    // An edge keeps the bar visible when it is inactive and has the dialog's colour.
+    WinDrawBorder(hps, &r, 1, 1, 0, 0, DB_RAISED);
     char text[256] = {0};
     if (frame)
         WinQueryWindowText(frame, sizeof text, text);
