@@ -21,6 +21,8 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    echo "--- the monitor's output:" >&2
+    tail -n 40 "$E2E_TMP/monitor.out" >&2 2>/dev/null || true
     exit 1
 }
 
