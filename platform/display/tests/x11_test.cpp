@@ -350,6 +350,25 @@ TEST_F(X11Display, WakeAndBellFromOtherThreads) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
 }
 
+TEST_F(X11Display, BellSoundsWithItsPitchAndDurationThenRestoresTheUsers) {
+    Observer o;
+    XKeyboardState user{};
+    XGetKeyboardControl(o.dpy, &user);
+    std::thread beeper([this] { driver_->Bell(1234, 1000); });
+    XKeyboardState during{};
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+    do {
+        XGetKeyboardControl(o.dpy, &during);
+    } while (during.bell_pitch != 1234 && std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(during.bell_pitch, 1234);
+    EXPECT_EQ(during.bell_duration, 1000u);
+    beeper.join();
+    XKeyboardState after{};
+    XGetKeyboardControl(o.dpy, &after);
+    EXPECT_EQ(after.bell_pitch, user.bell_pitch);
+    EXPECT_EQ(after.bell_duration, user.bell_duration);
+}
+
 TEST_F(X11Display, ALostConnectionIsAnEventNotTheEnd) {
     WindowId id = Show("Doomed", {0, 0, 50, 50});
     server_->Stop();

@@ -375,7 +375,10 @@ void X11Driver::Bell(unsigned frequencyHz, unsigned durationMs) {
     }
     if (!Lost() && !bellLost_ && Hungup(ConnectionNumber(bellDisplay_)))
         bellLost_ = true; // left unclosed: Xlib may not touch a dead connection again
-    if (!Lost() && !bellLost_) {
+    const bool sounding = !Lost() && !bellLost_;
+    XKeyboardState before{};
+    if (sounding) {
+        XGetKeyboardControl(bellDisplay_, &before);
         XKeyboardControl control{};
         control.bell_pitch = static_cast<int>(frequencyHz);
         control.bell_duration = static_cast<int>(durationMs);
@@ -384,6 +387,14 @@ void X11Driver::Bell(unsigned frequencyHz, unsigned durationMs) {
         XFlush(bellDisplay_);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
+    // The user's own bell comes back once the tone is over.
+    if (sounding && !Lost() && !bellLost_ && !Hungup(ConnectionNumber(bellDisplay_))) {
+        XKeyboardControl control{};
+        control.bell_pitch = before.bell_pitch;
+        control.bell_duration = static_cast<int>(before.bell_duration);
+        XChangeKeyboardControl(bellDisplay_, KBBellPitch | KBBellDuration, &control);
+        XFlush(bellDisplay_);
+    }
 }
 
 } // namespace os2::display::x11
