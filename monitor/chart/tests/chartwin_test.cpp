@@ -173,6 +173,38 @@ TEST_F(ChartWindow, ExposedChartRepaintsItsBars) {
         EXPECT_EQ(Column(x), before[size_t(x - (w - 6))]) << "column " << x;
 }
 
+TEST_F(ChartWindow, CoveredPartIsRightOnceUncovered) {
+    Open("IP Pkts", 120);
+    HWND chart = client, chartFrame = frame;
+    int width = w;
+    HWND otherClient = NULLHANDLE;
+    ASSERT_TRUE(CreateChartFrame(hab, "IP Thru", &otherClient, 130));
+    HWND other = WinQueryWindow(otherClient, QW_PARENT);
+    WinSetWindowPos(chartFrame, NULLHANDLE, 100, 100, 0, 0, SWP_MOVE);
+    // The other chart covers the right half of this one's strip while samples arrive.
+    WinSetWindowPos(other, HWND_TOP, 100 + width - 60, 90, 0, 0, SWP_MOVE | SWP_ZORDER);
+    Pump();
+    WinPostMsg(chart, CHM_SCALE, MPFROMLONG(100), MPFROMLONG(0));
+    for (int v : {100, 20, 60, 40, 80, 10, 90, 30})
+        Sample(v, v % 20 ? CLR_RED : CLR_NEUTRAL);
+    WinSetWindowPos(other, NULLHANDLE, 600, 600, 0, 0, SWP_MOVE);
+    Pump();
+
+    os2::display::HeadlessDriver* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
+    ASSERT_NE(driver, nullptr);
+    os2::display::Surface desktop = driver->Compose();
+    POINTL origin = {0, 0};
+    WinMapWindowPoints(chart, HWND_DESKTOP, &origin, 1);
+    for (int x = w - 10; x < w; ++x) {
+        std::vector<uint32_t> shown;
+        for (int y = 1; y < h; ++y)
+            shown.push_back(desktop.At(int(origin.x) + x, int(origin.y) + y));
+        EXPECT_EQ(shown, Column(x)) << "column " << x;
+    }
+    EXPECT_EQ(Column(w - 2), Bar(ChartBarTop(30, h, 100), Colour(CLR_RED), background));
+    EXPECT_EQ(Column(w - 3), Bar(ChartBarTop(90, h, 100), Colour(CLR_RED), background));
+}
+
 // Counts the paints of a read-out.
 PFNWP readoutProc = nullptr;
 int readoutPaints = 0;
