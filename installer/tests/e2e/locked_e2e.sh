@@ -67,7 +67,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-cmp -s "$source_dir/tavrelon.exe" "$root/OS2/tavrelon.exe" || fail "the target is not the new file"
+cmp -s "$source_dir/tavrelon.exe" "$root/OS2/tavrelon.exe" ||
+    fail "the target is not the new file: $(cat "$E2E_TMP/tavinst.out")"
 cmp -s "$E2E_TMP/config.before" "$root/CONFIG.SYS" || fail "CONFIG.SYS is not the one from before"
 [ -e "$root/tavinst.cmd" ] || fail "tavinst.cmd is gone"
 [ ! -s "$root/tavinst.cmd" ] || fail "tavinst.cmd is not empty"

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -152,16 +153,38 @@ bool QuitThisProgram() {
     return Registration::Instance().Quit();
 }
 
-bool IsRunning(const RunningEntry& entry) {
-    std::ifstream stat("/proc/" + std::to_string(entry.pid) + "/stat");
+namespace {
+
+// The state letter of a process's or thread's stat file, 0 when there is none.
+char StateOf(const std::string& statFile) {
+    std::ifstream stat(statFile);
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     size_t close = text.rfind(')');
     if (close == std::string::npos || close + 2 >= text.size())
+        return 0;
+    return text[close + 2];
+}
+
+} // namespace
+
+bool IsRunning(const RunningEntry& entry) {
+    std::string folder = "/proc/" + std::to_string(entry.pid);
+    if (entry.started != 0 && ProcessStartTime(entry.pid) != entry.started)
         return false;
-    char state = text[close + 2];
-    if (state == 'Z' || state == 'X')
+    // The first thread of a program shows as ended while its other threads still run and
+    // hold the program's file: the program has ended when every thread has.
+    std::error_code error;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(folder + "/task", error)) {
+        char state = StateOf(task.path().string() + "/stat");
+        if (state != 0 && state != 'Z' && state != 'X')
+            return true;
+        any = any || state != 0;
+    }
+    if (any || error)
         return false;
-    return entry.started == 0 || ProcessStartTime(entry.pid) == entry.started;
+    char state = StateOf(folder + "/stat");
+    return state != 0 && state != 'Z' && state != 'X';
 }
 
 std::vector<RunningEntry> RunningPrograms() {

@@ -2,10 +2,13 @@
 // never touched: "shutting down" this system means ending what runs on it.
 #include "shutdown.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,7 +44,7 @@ bool Refused() {
 
 // Processes that run a program file of the boot drive without having registered (a
 // program that is not a PM program of the layer): they hold their files locked all the same.
-std::vector<RunningEntry> ProgramsOfBootDrive() {
+std::vector<RunningEntry> ProgramsOfBootDrive(std::vector<std::string>& files) {
     std::vector<RunningEntry> found;
     std::optional<std::filesystem::path> folder = os2::dos::DriveFolder(os2::dos::BootDrive());
     if (!folder)
@@ -62,8 +65,24 @@ std::vector<RunningEntry> ProgramsOfBootDrive() {
         if (linkError || exe.string().compare(0, driveFolder.size(), driveFolder) != 0)
             continue;
         found.push_back({pid, ProcessStartTime(pid)});
+        files.push_back(exe.string());
     }
     return found;
+}
+
+// A program's file stays in use a moment after the program has ended, while the system lets
+// go of it; the boot step must find it free.
+void WaitUntilFree(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        for (int tries = 0; tries < 250; ++tries) {
+            int fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            if (fd >= 0 || errno != ETXTBSY)
+                break;
+            DosSleep(20);
+        }
+    }
 }
 
 } // namespace
@@ -85,7 +104,8 @@ BOOL APIENTRY WinShutdownSystem(HAB, HMQ hmq) {
     std::vector<RunningEntry> waiting = RunningPrograms();
     for (const RunningEntry& entry : waiting)
         RequestQuit(entry);
-    for (const RunningEntry& entry : ProgramsOfBootDrive()) {
+    std::vector<std::string> files;
+    for (const RunningEntry& entry : ProgramsOfBootDrive(files)) {
         bool known = false;
         for (const RunningEntry& other : waiting)
             known = known || other.pid == entry.pid;
@@ -106,7 +126,11 @@ BOOL APIENTRY WinShutdownSystem(HAB, HMQ hmq) {
         DosSleep(50);
     }
 
-    os2::boot::RunBootStep();
+    WaitUntilFree(files);
+
+    // What a boot would show on its screen.
+    for (const std::string& message : os2::boot::RunBootStep().messages)
+        std::fprintf(stderr, "%s\n", message.c_str());
 
     // Last, the caller's own program, which cannot be waited for.
     if (!QuitThisProgram() && hmq != NULLHANDLE)
