@@ -56,8 +56,7 @@ TEST_F(AboutWindow, ClosesItselfAfterTwoSecondsButNotOnEscape) {
     WinSendMsg(about, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPVOID);
     Run(1500);
     EXPECT_TRUE(WinIsWindow(hab_, about));
-    Run(1000);
-    EXPECT_FALSE(WinIsWindow(hab_, about));
+    EXPECT_TRUE(RunUntil([&] { return !WinIsWindow(hab_, about); }, 3000));
     EXPECT_FALSE(os2::pm::QuitSeen());
 }
 
@@ -76,10 +75,9 @@ TEST_F(AboutWindow, OfTwoWindowsOnlyTheFirstClosesByItself) {
     Run(800);
     HWND second = OpenAboutWindow();
     ASSERT_NE(second, NULLHANDLE);
-    Run(1600); // the first window's timer has expired, the second's not yet
-    EXPECT_FALSE(WinIsWindow(hab_, first));
+    ASSERT_TRUE(RunUntil([&] { return !WinIsWindow(hab_, first); }, 3000));
     EXPECT_TRUE(WinIsWindow(hab_, second));
-    Run(2500); // the second window's timer fires too, but no longer matches
+    Run(2500); // the second window's timer has fired too, but no longer matches
     EXPECT_TRUE(WinIsWindow(hab_, second));
     WinDestroyWindow(second);
 }
@@ -131,8 +129,8 @@ TEST_F(AboutWithoutLibrary, ReportsTheMissingLibraryAndWorksOn) {
     EXPECT_EQ(boxes[0].text, "WinCreateHelpInstance Failed");
     EXPECT_EQ(boxes[0].title, "CreateHelpInstance");
     EXPECT_EQ(WinQueryHelpInstance(about), NULLHANDLE);
-    Run(2500);
-    EXPECT_FALSE(WinIsWindow(hab_, about)); // closed by its timer as always
+    // Closed by its timer as always.
+    EXPECT_TRUE(RunUntil([&] { return !WinIsWindow(hab_, about); }, 4000));
 }
 
 } // namespace

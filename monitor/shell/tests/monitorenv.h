@@ -46,6 +46,15 @@ class MonitorSystem : public helptest::HeadlessSystem {
 
     // Dispatches for `ms` milliseconds of the thread's messages.
     static void Run(int ms) { os2::pm::PumpFor(ms); }
+    // Dispatches until `done` holds; false when `limitMs` passed first.
+    template <typename Done> static bool RunUntil(Done done, int limitMs) {
+        for (int waited = 0; !done(); waited += 50) {
+            if (waited >= limitMs)
+                return false;
+            os2::pm::PumpFor(50);
+        }
+        return true;
+    }
 
     static bool HelpShows(HWND window, uint32_t panel) {
         os2::help::HelpWindowState state;
