@@ -146,8 +146,20 @@ bool TakePosted(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool 
 }
 
 // One attempt to find a message, without blocking.
+thread_local Clock::time_point lastPresent;
+
+// A busy loop that never blocks still shows what it draws, a few times a second.
+void PresentNowAndThen() {
+    auto now = Clock::now();
+    if (now - lastPresent < std::chrono::milliseconds(50))
+        return;
+    lastPresent = now;
+    PresentAll();
+}
+
 bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
     RunSentMessages(q);
+    PresentNowAndThen();
     if (TakePosted(q, out, filter, first, last, remove))
         return true;
     // Host events are read one at a time when nothing posted waits, so that each input
@@ -176,6 +188,7 @@ bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool
 // Blocks until something may have arrived for the queue.
 void WaitForWork(Queue& q) {
     PresentAll();
+    lastPresent = Clock::now();
     int timeout = MsUntilNextTimer(q);
     bool display = std::this_thread::get_id() == G().displayThread && G().driver;
     if (display) {

@@ -551,8 +551,10 @@ BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
     // Only moves between child positions: top-level windows keep their own stores.
     if (!w || !p || IsTopLevel(w) || w->parent == HWND_OBJECT || WinIsChild(hwndNewParent, hwnd))
         return FALSE;
-    if (fRedraw && Visible(w))
-        WinShowWindow(hwnd, FALSE), w->style |= WS_VISIBLE;
+    // The old parent repaints where the window was.
+    if (Visible(w))
+        if (Window* old = Win(w->parent))
+            InvalidateWindow(old, RectList(RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}), true);
     {
         std::lock_guard<std::mutex> guard(G().lock);
         Unlink(w);
