@@ -408,6 +408,7 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
     affected.Intersect(clip);
     RectList uncovered = affected;
     uncovered.Subtract(moved);
+    uncovered.Intersect(visible); // what children cover is theirs to paint
 
     Window* top = TopLevelOf(w);
     if (top && top->top && (dx != 0 || dy != 0) && !moved.Empty()) {

@@ -3,6 +3,9 @@
 #include "pm_testing.h"
 #include "recorder.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 using namespace os2::testing;
@@ -52,6 +55,8 @@ class ScrollTest : public PmTest {
     HPS hps = 0;
     HRGN rgn = 0;
 };
+
+using RectSet = std::vector<std::array<LONG, 4>>;
 
 bool Same(const RECTL& a, const RECTL& b) {
     return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
@@ -110,6 +115,33 @@ TEST_F(ScrollTest, NoMovementUncoversNothingAndInvalidateFlagAddsTheUpdate) {
     ASSERT_TRUE(WinQueryUpdateRect(hwnd, &pending));
     EXPECT_TRUE(Same(pending, update));
     EXPECT_EQ(WinScrollWindow(0xDEAD, 1, 0, nullptr, nullptr, 0, nullptr, 0), RGN_ERROR);
+}
+
+TEST_F(ScrollTest, ChildrenKeepTheirPixelsAndTheirPartOfTheUpdate) {
+    WinSetWindowBits(hwnd, QWL_STYLE, WS_CLIPCHILDREN, WS_CLIPCHILDREN);
+    // A child over the top right corner of the strip, as a read-out would sit.
+    HWND child = WinCreateWindow(hwnd, pmtest::kRecorderClass, "", WS_VISIBLE, W - 10, H - 10, 10,
+                                 10, hwnd, HWND_TOP, 2, nullptr, nullptr);
+    ASSERT_TRUE(PumpUntilIdle());
+    GpiDestroyRegion(hps, rgn);
+    WinReleasePS(hps);
+    hps = WinGetPS(hwnd); // a space that leaves the child out
+    rgn = GpiCreateRegion(hps, 0, nullptr);
+    uint32_t childPixel = WindowPixel(child, 5, 5);
+    RECTL update{};
+    LONG complexity = ScrollStrip(update);
+    EXPECT_EQ(WindowPixel(child, 5, 5), childPixel);
+    // The new column stops below the child, and the column the child's pixels would have
+    // filled is reported too: two rectangles.
+    EXPECT_EQ(complexity, RGN_COMPLEX);
+    RectSet got;
+    for (const RECTL& r : RegionRects())
+        got.push_back({r.xLeft, r.yBottom, r.xRight, r.yTop});
+    std::sort(got.begin(), got.end());
+    RectSet expected = {{W - 11, H - 10, W - 10, H}, {W - 2, 1, W - 1, H - 10}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(WindowPixel(hwnd, W - 12, H - 5), ColumnColour(W - 11));
 }
 
 } // namespace
