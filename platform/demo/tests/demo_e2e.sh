@@ -38,6 +38,21 @@ read -r _ _ _ _ second < <(python3 "$here/shot.py" "$E2E_TMP/two.png" "$x" "$y" 
 [ "$first" != "$second" ] || fail "the bars did not move"
 mkdir -p /tmp/tav-artifacts && cp "$E2E_TMP/two.png" /tmp/tav-artifacts/os2demo.png
 
+# Alt+Space drops the system menu down below the button; Esc takes it away again.
+desktop_at() {
+    screenshot "$E2E_TMP/menu.png"
+    python3 "$here/shot.py" "$E2E_TMP/menu.png" "$1" "$2" 0 0 --pixel
+}
+below_x=$((x + 20)) below_y=$((y + h + 20))
+[ "$(desktop_at $below_x $below_y)" = 000000 ] || fail "something below the frame already"
+xdotool key alt+space
+sleep 0.5
+menu=$(desktop_at $below_x $below_y)
+[ "$menu" != 000000 ] || fail "Alt+Space showed no menu"
+xdotool key Escape
+sleep 0.5
+[ "$(desktop_at $below_x $below_y)" = 000000 ] || fail "Esc left the menu open"
+
 # The close button sits at the right end of the title row.
 xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
 for _ in $(seq 50); do
@@ -47,10 +62,25 @@ done
 kill -0 "$demo" 2>/dev/null && fail "the close button did not end the program"
 wait "$demo" || fail "os2demo ended with status $?"
 
-# Losing the X server ends the program as a quit would, without a crash.
+# The Close item of the system menu, chosen by its mnemonic, ends the program too.
 "${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
 demo=$!
 wait_window "Layer Demo" 20 >/dev/null || fail "no window on the second start"
+sleep 0.5
+xdotool key alt+space
+sleep 0.3
+xdotool key c
+for _ in $(seq 50); do
+    kill -0 "$demo" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$demo" 2>/dev/null && fail "Close in the system menu did not end the program"
+wait "$demo" || fail "os2demo ended with status $? after Close"
+
+# Losing the X server ends the program as a quit would, without a crash.
+"${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
+demo=$!
+wait_window "Layer Demo" 20 >/dev/null || fail "no window on the third start"
 kill "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads pixels of a desktop screenshot for the demo's end-to-end test.
 
-usage: shot.py SHOT.png X Y WIDTH HEIGHT
+usage: shot.py SHOT.png X Y WIDTH HEIGHT [--pixel]
+With --pixel, prints only the colour at (X, Y).
 Prints, for the rectangle (top-left origin, as xwininfo gives it), the count of blue, red and
 green bar pixels in the client, the title row's most common colour, and a digest of the client
 strip (to tell two moments apart).
@@ -58,6 +59,9 @@ def read_png(path):
 def main():
     path, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
     rows = read_png(path)
+    if "--pixel" in sys.argv:
+        print("%02x%02x%02x" % rows[y][x])
+        return
     title = Counter(rows[y + 5][x + 30:x + w - 30]).most_common(1)[0][0]
     client = [row[x + 1:x + w - 1] for row in rows[y + 22:y + h - 1]]
     bars = Counter()
