@@ -123,7 +123,7 @@ LONG APIENTRY WinQuerySysValue(HWND, LONG iSysValue) {
         return 500;
     case SV_CXDBLCLK:
     case SV_CYDBLCLK:
-        return 4;
+        return 8;
     case SV_CXSIZEBORDER:
     case SV_CYSIZEBORDER:
         return 4;

@@ -106,8 +106,9 @@ void HandleMouse(const display::Event& ev) {
         uint32_t gap = ev.timeMs - G().lastDownTime;
         dbl = G().lastButton == ev.button && G().lastDownWindow == hwnd &&
               gap <= static_cast<uint32_t>(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME)) &&
-              std::abs(ev.x - G().lastDownX) <= WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK) &&
-              std::abs(ev.y - G().lastDownY) <= WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
+              // Inside the double-click box centred on the first click.
+              2 * std::abs(ev.x - G().lastDownX) <= WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK) &&
+              2 * std::abs(ev.y - G().lastDownY) <= WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
         if (dbl) {
             G().lastButton = 0;
         } else {

@@ -63,8 +63,12 @@ void ActivateTopLevel(Window* top) {
     if (top && old == top->hwnd)
         return;
     G().active = top ? top->hwnd : 0;
-    if (Window* o = Win(old))
+    if (Window* o = Win(old)) {
+        // Remember where the keyboard was, to give it back on the next activation.
+        if (Window* f = Win(G().focus); f && TopLevelOf(f) == o)
+            o->lastFocus = f->hwnd;
         CallProc(o, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old));
+    }
     if (!top)
         return;
     HWND hwnd = top->hwnd;
@@ -73,8 +77,13 @@ void ActivateTopLevel(Window* top) {
         CallProc(t, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd));
     // The focus moves into the newly active window unless it is there already.
     Window* f = Win(G().focus);
-    if (Win(hwnd) && (!f || TopLevelOf(f) != Win(hwnd)))
-        WinSetFocus(HWND_DESKTOP, hwnd);
+    Window* t = Win(hwnd);
+    if (t && (!f || TopLevelOf(f) != t)) {
+        Window* back = Win(t->lastFocus);
+        bool usable =
+            back && TopLevelOf(back) == t && Visible(back) && !(back->style & WS_DISABLED);
+        WinSetFocus(HWND_DESKTOP, usable ? back->hwnd : hwnd);
+    }
 }
 
 void ForgetWindow(HWND hwnd) {
@@ -139,7 +148,7 @@ BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {
     if (!w || !pswp)
         return FALSE;
     *pswp = SWP{};
-    pswp->fl = (w->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE;
+    pswp->fl = SWP_MOVE | SWP_SIZE | ((w->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE);
     pswp->x = w->x;
     pswp->y = w->y;
     pswp->cx = w->cx;

@@ -488,6 +488,8 @@ ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
         idTimer = G().nextTimerId++;
     if (idTimer == 0)
         return 0;
+    // "As fast as possible" is one tick of the clock, not a busy loop.
+    dtTimeout = std::max<ULONG>(dtTimeout, 10);
     auto due = Clock::now() + std::chrono::milliseconds(dtTimeout);
     for (Timer& t : q->timers)
         if (t.hwnd == hwnd && t.id == idTimer) {

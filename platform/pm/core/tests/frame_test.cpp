@@ -286,6 +286,22 @@ TEST_F(FrameTest, ActivationAndKeyboardPassToTheNextFrameWhenOneGoes) {
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), firstClient);
 }
 
+TEST_F(FrameTest, ReactivatingAFrameGivesTheKeyboardBackWhereItWas) {
+    HWND first = MakeFrame(kChartFlags, "First");
+    HWND control = WinCreateWindow(client, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 10, 10,
+                                   client, HWND_TOP, 5, nullptr, nullptr);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, control));
+    HWND second = MakeFrame(kChartFlags, "Second");
+    WinSetWindowPos(second, 0, 600, 300, 0, 0, SWP_MOVE);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), second);
+    POINTL title = Middle(WinWindowFromID(first, FID_TITLEBAR));
+    Click(title.x, title.y);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), first);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), control);
+}
+
 TEST_F(FrameTest, CloseButtonClosesTheClient) {
     HWND frame = MakeFrame();
     POINTL p = Middle(WinWindowFromID(frame, FID_CLOSEBUTTON));
