@@ -44,11 +44,9 @@ stop_monitor() {
     wait "$monitor_pid" 2>/dev/null || true
 }
 
-# Something to measure: loopback traffic, and load on the processor the meter watches.
+# Something to measure: loopback traffic now; load on the processor the meter watches once
+# the meter has calibrated itself on that processor's idle time (its first two samples).
 python3 "$here/load.py" net 90 &
-pids+=($!)
-cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
-taskset -c "$cpu" python3 "$here/load.py" cpu 90 &
 pids+=($!)
 
 start_monitor
@@ -67,6 +65,11 @@ declare -A places=(["Mem/Swap"]="20 20" ["CPU/Swap"]="220 20" ["IP Pkts"]="420 2
 for name in "${charts[@]}"; do
     xdotool windowmove "${ids[$name]}" ${places[$name]}
 done
+
+sleep 5
+cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+taskset -c "$cpu" python3 "$here/load.py" cpu 90 &
+pids+=($!)
 
 # Feeders sample every two seconds; the network charts need a baseline first.
 sleep 8
