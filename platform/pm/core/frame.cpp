@@ -13,6 +13,7 @@ MRESULT EXPENTRY TitleBarWndProc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT EXPENTRY CloseButtonWndProc(HWND, ULONG, MPARAM, MPARAM);
 MRESULT EXPENTRY MenuWndProc(HWND, ULONG, MPARAM, MPARAM);
 HWND CreateSystemMenu(HWND frame, ULONG fcf);
+void StartKeyboardMove(HWND frame);
 extern const char* const kCloseButtonClass;
 
 namespace {
@@ -151,6 +152,8 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinShowWindow(hwnd, FALSE);
             return nullptr;
         case SC_MOVE:
+            StartKeyboardMove(hwnd);
+            return nullptr;
         case SC_SIZE:
         case SC_MAXIMIZE:
         case SC_RESTORE:

@@ -529,7 +529,7 @@ HWND CreateSystemMenu(HWND frame, ULONG fcf) {
     };
     const Standard items[] = {
         {SC_RESTORE, "~Restore", false},
-        {SC_MOVE, "~Move", false},
+        {SC_MOVE, "~Move", (fcf & FCF_TITLEBAR) != 0},
         {SC_SIZE, "~Size", (fcf & FCF_SIZEBORDER) != 0},
         {SC_MINIMIZE, "Mi~nimize", (fcf & FCF_MINBUTTON) != 0},
         {SC_MAXIMIZE, "Ma~ximize", (fcf & FCF_MAXBUTTON) != 0},

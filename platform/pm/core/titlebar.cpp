@@ -10,16 +10,40 @@ const char* const kCloseButtonClass = "#CloseButton";
 
 namespace {
 
+HWND FrameOf(HWND control) {
+    HWND parent = WinQueryWindow(control, QW_PARENT);
+    return IsValid(parent) ? parent : 0;
+}
+
+// A move of a frame by its title bar: dragged with the pointer, or chosen as Move from the
+// system menu, when arrow keys and the pointer move it until Enter or a click (Esc takes it
+// back).
 struct Drag {
     HWND title = 0;
+    bool keyboard = false;
+    HWND focusBefore = 0;
     POINTL pointerStart{};
     POINTL frameStart{};
 };
 Drag drag;
 
-HWND FrameOf(HWND control) {
-    HWND parent = WinQueryWindow(control, QW_PARENT);
-    return IsValid(parent) ? parent : 0;
+void EndDrag(bool putBack) {
+    HWND title = drag.title;
+    drag.title = 0;
+    if (WinQueryCapture(HWND_DESKTOP) == title)
+        WinSetCapture(HWND_DESKTOP, 0);
+    if (putBack)
+        WinSetWindowPos(FrameOf(title), 0, drag.frameStart.x, drag.frameStart.y, 0, 0, SWP_MOVE);
+    if (drag.keyboard && IsValid(drag.focusBefore))
+        WinSetFocus(HWND_DESKTOP, drag.focusBefore);
+    drag.keyboard = false;
+}
+
+void MoveBy(HWND title, LONG dx, LONG dy) {
+    SWP swp;
+    HWND frame = FrameOf(title);
+    if (WinQueryWindowPos(frame, &swp))
+        WinSetWindowPos(frame, 0, swp.x + dx, swp.y + dy, 0, 0, SWP_MOVE);
 }
 
 void PaintTitle(HWND hwnd) {
@@ -77,6 +101,10 @@ MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         PaintTitle(hwnd);
         return nullptr;
     case WM_BUTTON1DOWN: {
+        if (drag.title == hwnd && drag.keyboard) {
+            EndDrag(false);
+            return MRFROMSHORT(TRUE);
+        }
         HWND frame = FrameOf(hwnd);
         Window* f = Win(frame);
         if (!f)
@@ -95,17 +123,63 @@ MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         return MRFROMSHORT(TRUE);
     case WM_BUTTON1UP:
-        if (drag.title == hwnd) {
-            drag.title = 0;
-            WinSetCapture(HWND_DESKTOP, 0);
+        if (drag.title == hwnd && !drag.keyboard)
+            EndDrag(false);
+        return MRFROMSHORT(TRUE);
+    case WM_CHAR: {
+        USHORT flags = SHORT1FROMMP(mp1);
+        if (drag.title != hwnd || !drag.keyboard || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY))
+            break;
+        const LONG step = 8;
+        switch (SHORT2FROMMP(mp2)) {
+        case VK_LEFT:
+            MoveBy(hwnd, -step, 0);
+            return MRFROMSHORT(TRUE);
+        case VK_RIGHT:
+            MoveBy(hwnd, step, 0);
+            return MRFROMSHORT(TRUE);
+        case VK_UP:
+            MoveBy(hwnd, 0, step);
+            return MRFROMSHORT(TRUE);
+        case VK_DOWN:
+            MoveBy(hwnd, 0, -step);
+            return MRFROMSHORT(TRUE);
+        case VK_NEWLINE:
+        case VK_ENTER:
+            EndDrag(false);
+            return MRFROMSHORT(TRUE);
+        case VK_ESC:
+            EndDrag(true);
+            return MRFROMSHORT(TRUE);
         }
         return MRFROMSHORT(TRUE);
+    }
+    case WM_SETFOCUS:
+        if (!SHORT1FROMMP(mp2) && drag.title == hwnd && drag.keyboard && HWNDFROMMP(mp1) != hwnd) {
+            drag.focusBefore = 0;
+            EndDrag(false);
+        }
+        return nullptr;
     case WM_DESTROY:
         if (drag.title == hwnd)
             drag.title = 0;
         return nullptr;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void StartKeyboardMove(HWND frame) {
+    HWND title = WinWindowFromID(frame, FID_TITLEBAR);
+    Window* f = Win(frame);
+    if (!title || !f || drag.title)
+        return;
+    drag.title = title;
+    drag.keyboard = true;
+    drag.focusBefore = WinQueryFocus(HWND_DESKTOP);
+    drag.pointerStart = DispatchedPointer();
+    drag.frameStart = POINTL{f->x, f->y};
+    WinSetFocus(HWND_DESKTOP, title);
+    WinSetCapture(HWND_DESKTOP, title);
 }
 
 MRESULT EXPENTRY CloseButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

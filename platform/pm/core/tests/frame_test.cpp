@@ -251,6 +251,35 @@ TEST_F(SystemMenuChoiceTest, AtTheScreensFootTheMenuOpensAboveAndWaitsForAChoice
     EXPECT_EQ(CommandsToClient(WM_COMMAND), std::vector<USHORT>{1003});
 }
 
+TEST_F(SystemMenuChoiceTest, MoveItemMovesByKeysUntilEnterAndEscTakesItBack) {
+    SWP start;
+    WinQueryWindowPos(frame, &start);
+    PressKey(VK_SPACE, ' ', os2::display::ModAlt);
+    TypeChar('m');
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);
+    PressKey(VK_UP);
+    PressKey(VK_NEWLINE);
+    ASSERT_TRUE(PumpUntilIdle());
+    SWP moved;
+    WinQueryWindowPos(frame, &moved);
+    EXPECT_EQ(moved.x, start.x + 16);
+    EXPECT_EQ(moved.y, start.y + 8);
+    EXPECT_EQ(Filtered({WM_MOVE}).size(), 3u);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client); // the keyboard is back
+    // Keys after Enter no longer move it; a move given up with Esc returns.
+    PressKey(VK_LEFT);
+    PressKey(VK_SPACE, ' ', os2::display::ModAlt);
+    TypeChar('m');
+    PressKey(VK_DOWN);
+    PressKey(VK_ESC);
+    ASSERT_TRUE(PumpUntilIdle());
+    SWP back;
+    WinQueryWindowPos(frame, &back);
+    EXPECT_EQ(back.x, moved.x);
+    EXPECT_EQ(back.y, moved.y);
+}
+
 TEST_F(SystemMenuChoiceTest, CloseItemClosesTheClientsWay) {
     PressKey(VK_SPACE, ' ', os2::display::ModAlt);
     TypeChar('c');
