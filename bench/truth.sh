@@ -6,7 +6,7 @@
 #   - loads the meter's processor with nothing, one busy thread, and duty cycles of 25, 50 and
 #     75 %, and compares the CPU/Swap load with that processor's busy share in /proc/stat less
 #     the idle counter's own CPU time (at idle priority it fills the processor);
-#   - compares every Mem/Swap sample with MemAvailable;
+#   - compares every Mem/Swap sample with MemAvailable read as the sample arrives;
 #   - sends a loopback transfer of known rate and compares IP Thru's two read-outs with it.
 # Cost: the real tavrelon with its five charts on a virtual X display for 60 s: CPU time of its
 # threads other than the idle counter, and peak RSS.
@@ -85,23 +85,45 @@ taskticks() {  # utime + stime of one thread
 }
 
 # ---- truth -------------------------------------------------------------------------------
-settle=60  # the calibration rises by at most 2 % a period
-total=$((settle + 6 * phase + 5))
+# The meter measures the first processor it may use: give it the idlest one of this machine.
+idlest() {
+  local a b
+  a=$(grep '^cpu[0-9]' /proc/stat); sleep 3; b=$(grep '^cpu[0-9]' /proc/stat)
+  paste <(echo "$a") <(echo "$b") | awk '{ n = NF / 2; i0 = $5 + $6; i1 = $(n + 5) + $(n + 6)
+      t0 = 0; t1 = 0; for (k = 2; k <= n; k++) { t0 += $k; t1 += $(n + k) }
+      f = (i1 - i0) / (t1 - t0 + 1e-9); if (f > best) { best = f; cpu = substr($1, 4) } }
+      END { print cpu }'
+}
+pick=$(idlest)
+# A network namespace of its own, where loopback carries only the test transfer.
+netns=()
+if unshare -n true 2>/dev/null && command -v nsenter >/dev/null; then
+  netns=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
+fi
 t0=$(now)
-"$probe" "$total" >"$work/probe.txt" 2>"$work/probe.err" &
+"${netns[@]}" taskset -c "$pick" "$probe" 3600 >"$work/probe.txt" 2>"$work/probe.err" &
 probepid=$!
+inns=()
+[ ${#netns[@]} -gt 0 ] && inns=(nsenter -t "$probepid" -n)
 pids+=("$probepid")
-(while kill -0 "$probepid" 2>/dev/null; do
-   echo "$(now) $(awk '/^MemAvailable/ { print $2 * 1024 }' /proc/meminfo)"
-   sleep 0.25
- done) >"$work/memavail.txt" &
-pids+=($!)
 
 for i in $(seq 50); do grep -q '^idletask' "$work/probe.txt" && break; sleep 0.2; done
 cpu=$(awk '/^processor/ { print $2 }' "$work/probe.txt")
 idletask=/proc/$probepid/task/$(awk '/^idletask/ { print $2 }' "$work/probe.txt")/stat
 [ -n "$cpu" ] || { echo "the meter did not start" >&2; cat "$work/probe.err" >&2; exit 1; }
-sleep "$settle"
+# The calibration rises by at most 2 % a period after the first: wait until it has caught up
+# with an idle processor (no limited rise for 10 s), at most 5 minutes.
+settled=0
+for i in $(seq 150); do
+  before=$(wc -l <"$work/probe.txt")
+  sleep 10
+  if ! tail -n +"$((before + 1))" "$work/probe.txt" | grep -q 'Scaling increase'; then
+    settled=1
+    break
+  fi
+  [ $((i * 10)) -ge 300 ] && break
+done
+calibrated=$(( $(date +%s) - ${t0%.*} ))
 
 declare -a rows
 measure_cpu() {  # measure_cpu NAME DUTY (empty duty: no load)
@@ -131,7 +153,7 @@ measure_cpu "duty 75%" 0.75
 
 # IP Thru against a loopback transfer of 4 MB/s.
 a=$(now)
-rate=$(transfer 4000000 "$phase")
+rate=$("${inns[@]}" bash -c "$(declare -f transfer); transfer 4000000 $phase")
 b=$(now)
 for col in 4 5; do
   label=$([ $col = 4 ] && echo "IP Thru received B/s" || echo "IP Thru sent B/s")
@@ -141,19 +163,19 @@ for col in 4 5; do
   rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "$label" "4 MB/s" "$monitor" "$rate" \
     "$(awk -v m="$monitor" -v r="$rate" 'BEGIN { printf "%+.1f%%", 100 * (m - r) / r }')" "5%")")
 done
+kill "$probepid" 2>/dev/null || true
 wait "$probepid" 2>/dev/null || true
 
-# Mem/Swap: each sample against the nearest MemAvailable reading.
-memrow=$(awk -v t0="$t0" 'NR == FNR { t[n] = $1; v[n] = $2; n++; next }
-    $1 == "mem" { ts = t0 + $2; best = -1
-      for (i = 0; i < n; i++) if (best < 0 || (t[i] - ts) ^ 2 < (t[best] - ts) ^ 2) best = i
-      d = 100 * ($3 - v[best]) / v[best]; if (d < 0) d = -d
-      if (d > worst) worst = d; sum += d; m++; last = $3; ref = v[best] }
-    END { printf "%d %.0f %.0f %.2f %.2f", m, last, ref, sum / m, worst }' \
-    "$work/memavail.txt" "$work/probe.txt")
+# Mem/Swap: each sample against MemAvailable read as it arrived.
+memrow=$(awk '$1 == "mem" && $5 > 0 { d = 100 * ($3 - $5) / $5; if (d < 0) d = -d
+      if (d > worst) worst = d; sum += d; m++; last = $3; ref = $5 }
+    END { printf "%d %.0f %.0f %.2f %.2f", m, last, ref, sum / m, worst }' "$work/probe.txt")
 set -- $memrow
-rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "Mem/Swap free bytes" "$1 samples" "$2" "$3" \
-  "$5%" "1%")")
+rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "Mem/Swap free bytes" "last one" "$2" "$3" \
+  "$(awk -v m="$2" -v r="$3" 'BEGIN { printf "%+.2f%%", 100 * (m - r) / r }')" "1%")")
+rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "Mem/Swap, all samples" "$1" "mean" "|diff|" \
+  "$4%" "1%")")
+rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "" "" "worst" "|diff|" "$5%" "1%")")
 
 # ---- cost --------------------------------------------------------------------------------
 cost="cost: tavrelon not built"
@@ -184,7 +206,9 @@ if [ -x "$build/bin/tavrelon" ]; then
       printf "cost: %.2f s CPU in 60 s (threads other than IdleThread, %d chart windows), peak RSS %d KiB", t / c, n, r }')
 fi
 
-printf '\nmeter processor: %s\n' "$cpu"
+printf '\nmeter processor: %s; calibrated after %s s%s; network: %s\n' "$cpu" "$calibrated" \
+  "$([ $settled = 1 ] || echo ' (still rising)')" \
+  "$([ ${#netns[@]} -gt 0 ] && echo 'own namespace' || echo 'the host, other traffic included')"
 printf '%-22s %-10s %10s %10s %8s %6s\n' figure scenario monitor reference diff limit
 printf '%s\n' "${rows[@]}"
 printf '%s\n' "$cost"

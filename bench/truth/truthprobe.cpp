@@ -1,6 +1,7 @@
 // Runs the monitor's CPU/Swap, Mem/Swap and IP Thru feeders against a headless window and
 // prints every figure they post, one line each, as it arrives:
-//   cpu <seconds> <load> <colour>      mem <seconds> <free bytes> <swap bytes>
+//   cpu <seconds> <load> <colour>
+//   mem <seconds> <free bytes> <swap bytes> <MemAvailable bytes read on arrival>
 //   thru <seconds> <total> <received> <sent>
 // and, once the meter runs, "processor <n>" (the processor it measures) and
 // "idletask <tid>" (its idle counter's thread). bench/truth.sh reads them.
@@ -33,6 +34,19 @@ double Seconds() {
 
 LONGLONG pendingSample[4];
 
+// The host's MemAvailable in bytes, read as the sample arrives (the reference for Mem/Swap).
+unsigned long long MemAvailable() {
+    FILE* f = std::fopen("/proc/meminfo", "r");
+    unsigned long long kib = 0;
+    char line[256];
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1)
+            break;
+    if (f)
+        std::fclose(f);
+    return kib * 1024;
+}
+
 MRESULT EXPENTRY ProbeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     LONG kind = WinQueryWindowULong(hwnd, 0);
     switch (msg) {
@@ -45,8 +59,9 @@ MRESULT EXPENTRY ProbeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     case CHM_READOUTS:
         if (kind == MEM)
-            std::printf("mem %.3f %llu %llu\n", Seconds(), (unsigned long long)ULONGLONGFROMMP(mp1),
-                        (unsigned long long)ULONGLONGFROMMP(mp2));
+            std::printf("mem %.3f %llu %llu %llu\n", Seconds(),
+                        (unsigned long long)ULONGLONGFROMMP(mp1),
+                        (unsigned long long)ULONGLONGFROMMP(mp2), MemAvailable());
         if (kind == THRU)
             std::printf("thru %.3f %lld %lu %lu\n", Seconds(), (long long)pendingSample[kind],
                         (unsigned long)ULONGFROMMP(mp1), (unsigned long)ULONGFROMMP(mp2));
