@@ -198,7 +198,7 @@ void PresentWhole(Window* top) {
 
 void ResizeStore(Window* w) {
     display::Surface fresh;
-    fresh.Resize(w->cx, w->cy, 0xFFFFFF);
+    fresh.Resize(std::min(w->cx, kMaxStoreSide), std::min(w->cy, kMaxStoreSide), 0xFFFFFF);
     const display::Surface& old = w->top->store;
     int cw = std::min(fresh.width, old.width), ch = std::min(fresh.height, old.height);
     for (int y = 0; y < ch; ++y)
@@ -394,6 +394,13 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
 
     // Pixels worth moving: visible and not waiting for a paint.
     RectList visible = VisibleRegion(w);
+    Window* top = TopLevelOf(w);
+    if (top && top->top) {
+        // Only what the store holds can move.
+        POINTL o = StoreOrigin(w);
+        visible.Intersect(
+            RECTL{-o.x, -o.y, top->top->store.width - o.x, top->top->store.height - o.y});
+    }
     RectList validSource(scroll);
     validSource.Intersect(visible);
     validSource.Subtract(w->update);
@@ -410,7 +417,6 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
     uncovered.Subtract(moved);
     uncovered.Intersect(visible); // what children cover is theirs to paint
 
-    Window* top = TopLevelOf(w);
     if (top && top->top && (dx != 0 || dy != 0) && !moved.Empty()) {
         // Read every source first: destinations of one rectangle may be sources of another.
         display::Surface& store = top->top->store;

@@ -296,7 +296,8 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
     }
     if (hwndParent == HWND_DESKTOP) {
         w->top = std::make_unique<TopLevel>();
-        w->top->store.Resize(w->cx, w->cy, 0xFFFFFF);
+        w->top->store.Resize(std::min(w->cx, kMaxStoreSide), std::min(w->cy, kMaxStoreSide),
+                             0xFFFFFF);
     }
     HWND hwnd;
     {

@@ -62,6 +62,9 @@ struct Queue {
 };
 
 // What only a top-level window has: its backing store and its host window.
+// A store never grows past this many pixels a side, whatever size a window asks for.
+constexpr LONG kMaxStoreSide = 8192;
+
 struct TopLevel {
     display::Surface store;
     display::WindowId driverId = 0;

@@ -144,4 +144,16 @@ TEST_F(ScrollTest, ChildrenKeepTheirPixelsAndTheirPartOfTheUpdate) {
     EXPECT_EQ(WindowPixel(hwnd, W - 12, H - 5), ColumnColour(W - 11));
 }
 
+TEST_F(ScrollTest, WindowLargerThanAnyStoreScrollsWithinWhatItHolds) {
+    HWND huge = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 100000,
+                                20, 0, HWND_TOP, 3, nullptr, nullptr);
+    ASSERT_NE(huge, 0u);
+    ASSERT_TRUE(PumpUntilIdle());
+    RECTL update{};
+    EXPECT_NE(WinScrollWindow(huge, -5, 0, nullptr, nullptr, 0, &update, 0), RGN_ERROR);
+    EXPECT_LT(update.xLeft, update.xRight);
+    EXPECT_LE(update.xRight, 100000);
+    EXPECT_TRUE(WinDestroyWindow(huge));
+}
+
 } // namespace
