@@ -52,6 +52,12 @@ menu=$(desktop_at $below_x $below_y)
 xdotool key Escape
 sleep 0.5
 [ "$(desktop_at $below_x $below_y)" = 000000 ] || fail "Esc left the menu open"
+# The keyboard is the frame's again once the menu has gone.
+xdotool key alt+space
+sleep 0.5
+[ "$(desktop_at $below_x $below_y)" != 000000 ] || fail "keys got lost after the menu closed"
+xdotool key Escape
+sleep 0.5
 
 # The close button sits at the right end of the title row.
 xdotool mousemove $((x + w - 10)) $((y + 10)) click 1

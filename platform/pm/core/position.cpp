@@ -43,6 +43,13 @@ void Raise(Window* w, HWND behind) {
     }
 }
 
+// The host's keyboard goes to the host window of a top-level window.
+void RaiseHost(HWND hwnd) {
+    Window* w = Win(hwnd);
+    if (w && w->top && w->top->driverId && G().driver && (w->style & WS_VISIBLE))
+        G().driver->Raise(w->top->driverId);
+}
+
 } // namespace
 
 void NotifyMoved(Window* w) {
@@ -113,6 +120,7 @@ void ForgetWindow(HWND hwnd) {
                     G().focus = 0;
                     focusLost = true;
                 }
+                RaiseHost(t);
                 CallProc(c, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(t));
                 // The keyboard goes with the activation to the next window.
                 if (focusLost && IsValid(t) && G().active == t)
@@ -251,8 +259,12 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
             G().driver->SetVisible(w->top->driverId, false);
     }
     CallProc(w, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), MPVOID);
-    if (!fShow && (w = Win(hwnd)) && IsTopLevel(w) && G().active == hwnd)
-        ForgetWindow(hwnd);
+    if (!fShow && (w = Win(hwnd)) && IsTopLevel(w)) {
+        if (G().active == hwnd)
+            ForgetWindow(hwnd);
+        else if (G().active)
+            RaiseHost(G().active); // a pop-up that had the host's keyboard gives it back
+    }
     return TRUE;
 }
 
