@@ -72,10 +72,14 @@ void PaintFrame(HWND hwnd) {
         bool active = G().active == hwnd;
         LONG colour = active ? SYSCLR_ACTIVEBORDER : SYSCLR_INACTIVEBORDER;
         RECTL whole{0, 0, w->cx, w->cy};
-        if (l.border == 1)
-            WinDrawBorder(hps, &whole, 1, 1, SYSCLR_WINDOWFRAME, 0, DB_STANDARD);
-        else
+        if (l.border > 1) {
             WinDrawBorder(hps, &whole, l.border, l.border, colour, 0, DB_STANDARD);
+            // A light inner edge sets the inside off from the border.
+            RECTL inner{1, 1, w->cx - 1, w->cy - 1};
+            WinDrawBorder(hps, &inner, 1, 1, 0, 0, DB_RAISED);
+        }
+        // The outer line keeps the frame apart from whatever lies behind it.
+        WinDrawBorder(hps, &whole, 1, 1, SYSCLR_WINDOWFRAME, 0, DB_STANDARD);
     }
     WinEndPaint(hps);
 }
