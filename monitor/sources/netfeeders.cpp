@@ -67,11 +67,7 @@ void APIENTRY TcpGvBThread(uintptr_t clientArg) {
                 LONGLONG graph = BadShare(&s, &share, &inconsistent);
                 if (inconsistent) {
                     DosBeep(440, 60);
-                    Diagnostic("DeltaGood %ld DeltaBad %ld Total %ld Graph %lld\n", (long)s.rateA,
-                               (long)s.rateB, (long)s.total, (long long)share);
-                    Diagnostic("BytesGood %ld BytesBad %ld LastGood %ld LastBad %ld Time %ld\n",
-                               (long)r.bytesGood, (long)r.bytesBad, (long)last.a, (long)last.b,
-                               (long)r.time);
+                    ReportBadShare(&s, share, r.time, r.bytesGood, r.bytesBad, &last);
                 }
                 PostRates(client, graph, s.rateB, s.rateA);
             }

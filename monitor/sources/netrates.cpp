@@ -1,6 +1,8 @@
 // Rates and the bad-byte share of the network charts.
 #include "netrates.h"
 
+#include "diag.h"
+
 namespace {
 
 // 32-bit two's-complement arithmetic, as the stack's counters and the chart's figures are.
@@ -59,4 +61,12 @@ LONGLONG BadShare(const RateSample* goodBad, LONGLONG* share, BOOL* inconsistent
         graph = 100;
     }
     return graph;
+}
+
+void ReportBadShare(const RateSample* goodBad, LONGLONG share, LONG time, LONG good, LONG bad,
+                    const RateBaseline* last) {
+    Diagnostic("DeltaGood %ld DeltaBad %ld Total %ld Graph %lld\n", (long)goodBad->rateA,
+               (long)goodBad->rateB, (long)goodBad->total, (long long)share);
+    Diagnostic("BytesGood %ld BytesBad %ld LastGood %ld LastBad %ld Time %ld\n", (long)good,
+               (long)bad, (long)last->a, (long)last->b, (long)time);
 }

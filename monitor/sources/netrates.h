@@ -30,3 +30,8 @@ BOOL RateStep(RateBaseline* baseline, LONG time, LONG a, LONG b, RateSample* sam
 // set when the share passes 110 % and the rates disagree with the total by more than rounding
 // explains.
 LONGLONG BadShare(const RateSample* goodBad, LONGLONG* share, BOOL* inconsistent);
+
+// The two diagnostic lines of a share that does not fit its counts: the rates and the share
+// before its limit, then the counters of this reading and of the baseline it was taken against.
+void ReportBadShare(const RateSample* goodBad, LONGLONG share, LONG time, LONG good, LONG bad,
+                    const RateBaseline* last);

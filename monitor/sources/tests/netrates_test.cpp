@@ -84,11 +84,19 @@ TEST(NetRates, BadShareOfTcpTraffic) {
     }
 }
 
-TEST(NetRates, TheDiagnosticShowsTheShareBeforeItsLimit) {
-    RateSample s = Between(0, 0, 0, 4, 1, 9);
+TEST(NetRates, TheDiagnosticShowsTheShareBeforeItsLimitAndBothReadings) {
+    RateBaseline baseline = {};
+    RateSample s;
+    RateStep(&baseline, 1000, 7000, 300, &s);
+    RateBaseline last = baseline;
+    ASSERT_TRUE(RateStep(&baseline, 1004, 7001, 309, &s));
     LONGLONG share;
     BOOL inconsistent;
     EXPECT_EQ(BadShare(&s, &share, &inconsistent), 100);
-    EXPECT_EQ(share, 150);
-    EXPECT_EQ(s.total, 2);
+    ASSERT_TRUE(inconsistent);
+    testing::internal::CaptureStdout();
+    ReportBadShare(&s, share, 1004, 7001, 309, &last);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "DeltaGood 1 DeltaBad 3 Total 2 Graph 150\n"
+              "BytesGood 7001 BytesBad 309 LastGood 7000 LastBad 300 Time 1004\n");
 }
