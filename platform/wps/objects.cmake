@@ -22,3 +22,5 @@ add_executable(wps_running_helper ${_obj}/tests/running_helper.cpp)
 target_link_libraries(wps_running_helper PRIVATE os2wps_running)
 set_target_properties(wps_running_helper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAV_TEST_BIN_DIR})
 add_dependencies(wps_objects_test wps_running_helper)
+# Launchers carry the icons that the artwork exports.
+add_dependencies(wps_objects_test tav_artwork)

@@ -88,6 +88,40 @@ std::string EscapeValue(const std::string& text) {
     return out;
 }
 
+// The icon exported for a program at build time (<name>-32.png in the distribution set's
+// icons folder), found beside the layer's programs in a build tree or under an install prefix.
+std::optional<std::string> ExportedIcon(const std::string& name) {
+    if (name.empty())
+        return std::nullopt;
+    fs::path bin = os2::dos::LayerBinFolder();
+    for (const fs::path& folder : {bin.parent_path() / "dist" / "icons",
+                                   bin.parent_path() / "share" / "tavrelon" / "dist" / "icons"}) {
+        std::error_code error;
+        fs::path icon = folder / (name + "-32.png");
+        if (fs::is_regular_file(icon, error))
+            return fs::absolute(icon, error).lexically_normal().string();
+    }
+    return std::nullopt;
+}
+
+// ICONFILE= of the setup, else the icon of the program, else that of the file it opens (a
+// book object shows the icon of the program whose book it is).
+std::optional<std::string> LauncherIcon(SetupValues& setup, const std::string& programHost) {
+    if (!setup["ICONFILE"].empty())
+        return HostPathOf(setup["ICONFILE"]);
+    auto stem = [](const std::string& name) {
+        std::string base = name.substr(name.find_last_of("\\/:") + 1);
+        std::string lower;
+        for (char c : base.substr(0, base.find('.')))
+            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    };
+    if (std::optional<std::string> icon = ExportedIcon(stem(programHost)))
+        return icon;
+    std::vector<std::string> words = SplitParameters(setup["PARAMETERS"]);
+    return words.empty() ? std::nullopt : ExportedIcon(stem(words.front()));
+}
+
 } // namespace
 
 std::optional<std::string> LauncherFolder() {
@@ -183,6 +217,9 @@ std::optional<std::string> LauncherText(const ObjectRecord& record) {
     text += "Exec=" + EscapeValue(exec) + "\n";
     text += "Path=" + EscapeValue(fs::path(*host).parent_path().string()) + "\n";
     text += "Terminal=false\n";
+    std::optional<std::string> icon = LauncherIcon(setup, *host);
+    if (icon && !HasControl(*icon))
+        text += "Icon=" + EscapeValue(*icon) + "\n";
     text += "X-OS2-ObjectId=" + EscapeValue(record.objectId) + "\n";
     return text;
 }

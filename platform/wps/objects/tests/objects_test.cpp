@@ -101,6 +101,12 @@ TEST_F(DesktopObjects, LaunchersStartTheProgramOnThisSystem) {
         os2::wps::QuoteExecArgument("OS2_SYSTEM_ROOT=" + os2::dos::SystemRoot().string()) + " " +
         os2::wps::QuoteExecArgument(Host("C:\\OS2\\view.exe").string()) + " tavrelon.inf readme\n";
     EXPECT_NE(text.find(exec), std::string::npos) << text;
+    // The book shows the icon of the program whose book it is, as exported at build time.
+    size_t icon = text.find("Icon=");
+    ASSERT_NE(icon, std::string::npos) << text;
+    std::string iconFile = text.substr(icon + 5, text.find('\n', icon) - icon - 5);
+    EXPECT_EQ(fs::path(iconFile).filename(), "tavrelon-32.png");
+    EXPECT_TRUE(fs::is_regular_file(iconFile)) << iconFile;
     EXPECT_TRUE(
         (fs::status(os2::wps::LauncherFileName(desktop_.string(), "<TavrelonBook>")).permissions() &
          fs::perms::owner_exec) != fs::perms::none);
