@@ -120,7 +120,6 @@ void ForgetWindow(HWND hwnd) {
                     G().focus = 0;
                     focusLost = true;
                 }
-                RaiseHost(t);
                 CallProc(c, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(t));
                 // The keyboard goes with the activation to the next window.
                 if (focusLost && IsValid(t) && G().active == t)
@@ -262,8 +261,8 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
     if (!fShow && (w = Win(hwnd)) && IsTopLevel(w)) {
         if (G().active == hwnd)
             ForgetWindow(hwnd);
-        else if (G().active)
-            RaiseHost(G().active); // a pop-up that had the host's keyboard gives it back
+        else if (G().active && w->cls->name == WC_MENU)
+            RaiseHost(G().active); // an open menu had the host's keyboard: give it back
     }
     return TRUE;
 }
