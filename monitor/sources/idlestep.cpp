@@ -9,6 +9,7 @@ void IdleMeterStart(IdleMeter* meter, ULONG tickMs) {
     meter->minInterval = IDLE_PERIOD_MS - (LONG)tickMs;
     meter->maxInterval = IDLE_PERIOD_MS + (LONG)tickMs;
     meter->maxIdle = 1;
+    meter->maxIdleWhole = FALSE;
     meter->idleRate = 0;
     meter->periodError = 0;
 }
@@ -39,13 +40,18 @@ IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTi
     if (meter->idleRate > meter->maxIdle) {
         Diagnostic("%.8s Increasing MaxIdle From %llu To %llu\n", timeOfDay,
                    (unsigned long long)meter->maxIdle, (unsigned long long)meter->idleRate);
-        // One period much idler than all before moves the calibration by 2 % only.
-        if (meter->maxIdle != 1 && meter->idleRate - meter->maxIdle > meter->maxIdle / 10) {
+        // One period much idler than all before moves the calibration by 2 % only. A
+        // calibration from a short period (the first, 50 ms long and taken while the program
+        // is still starting) is no yardstick yet: the next rise is taken whole.
+        if (meter->maxIdle != 1 && meter->maxIdleWhole &&
+            meter->idleRate - meter->maxIdle > meter->maxIdle / 10) {
             meter->idleRate = meter->maxIdle * 102 / 100;
             Diagnostic("........ Scaling increase to 2%% increase or %llu\n",
                        (unsigned long long)meter->idleRate);
         }
         meter->maxIdle = meter->idleRate;
+        if (deltaTime >= meter->minInterval)
+            meter->maxIdleWhole = TRUE;
         sample.colour = CLR_GREEN;
     }
 

@@ -13,6 +13,7 @@ typedef struct _IdleMeter {
     LONG minInterval; // a period inside minInterval..maxInterval is on time
     LONG maxInterval;
     ULONGLONG maxIdle;  // the normalised idle count that stands for 0 % load
+    BOOL maxIdleWhole;  // maxIdle was taken over a whole period, not a short one
     ULONGLONG idleRate; // the last period's idle turns, normalised to 2000 ms
     LONG periodError;   // kept within -2000..+2000
 } IdleMeter;

@@ -23,6 +23,7 @@ IdleMeter Calibrated(ULONGLONG maxIdle) {
     IdleMeter m;
     IdleMeterStart(&m, 10);
     m.maxIdle = maxIdle;
+    m.maxIdleWhole = TRUE;
     return m;
 }
 
@@ -39,6 +40,29 @@ TEST(IdleStep, FirstSampleCalibratesWithoutLimitAndIsEarly) {
     EXPECT_EQ(s.sample.colour, (ULONG)CLR_GREEN);
     EXPECT_EQ(s.sample.load, 0u);
     EXPECT_EQ(m.maxIdle, 20000u);
+
+    // The first whole period may rise far above a calibration from 50 ms; the one after that
+    // is held to 2 %.
+    s = Period(&m, 158000, 3950);
+    EXPECT_EQ(s.lines, "12:34:56 DeltaTime 3950 > MaxInterval 2010 By 1940\n"
+                       "12:34:56 Increasing MaxIdle From 20000 To 80000\n");
+    EXPECT_EQ(m.maxIdle, 80000u);
+    s = Period(&m, 100000, 2000);
+    EXPECT_EQ(s.lines, "12:34:56 Increasing MaxIdle From 80000 To 100000\n"
+                       "........ Scaling increase to 2% increase or 81600\n");
+    EXPECT_EQ(m.maxIdle, 81600u);
+}
+
+TEST(IdleStep, ABusyStartKeepsRisesWholeUntilAWholePeriodCalibrates) {
+    IdleMeter m;
+    IdleMeterStart(&m, 10);
+    Period(&m, 100, 50);                                // maxIdle 4000 from a short period
+    EXPECT_EQ(Period(&m, 1000, 2000).sample.load, 75u); // busy: no rise
+    Step s = Period(&m, 10000, 2000);                   // idle now: taken whole
+    EXPECT_EQ(m.maxIdle, 10000u);
+    EXPECT_EQ(s.sample.load, 0u);
+    Period(&m, 20000, 2000); // from now on held to 2 %
+    EXPECT_EQ(m.maxIdle, 10200u);
 }
 
 TEST(IdleStep, FirstSampleWithoutIdleTurnsIsFullLoadAndLeavesTheCalibration) {
