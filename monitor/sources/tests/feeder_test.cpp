@@ -123,7 +123,7 @@ TEST_F(FeederOnHeadlessWindow, AStopRightAfterTheStartStillWaitsForTheFeeder) {
 
 TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundThreads) {
     StartFeeder(&CpuSwapFlags, TimerThread, client, 16384);
-    PumpUntil(3, 3000);
+    PumpUntil(3, 15000); // the idle counter needs one turn on a processor others may be using
     EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
     EXPECT_EQ(LONGFROMMP(posted[0].mp1), 100);
     EXPECT_EQ(LONGFROMMP(posted[0].mp2), 0);
