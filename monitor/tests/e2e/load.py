@@ -3,8 +3,9 @@
 
 load.py net SECONDS   loopback TCP traffic at a steady rate (packets and bytes for the IP
                       charts, segments for the TCP chart)
-load.py cpu SECONDS   about 60 % of one processor in short bursts (pin it with taskset), so
-                      that the meter's own threads still get their turns
+load.py cpu SECONDS   all of one processor (pin it with taskset): the meter's idle counter
+                      then gets no turns and the chart shows full load, whatever the
+                      meter calibrated to at its start
 """
 import socket
 import sys
@@ -35,10 +36,7 @@ def net(seconds):
 def cpu(seconds):
     end = time.time() + seconds
     while time.time() < end:
-        burst = time.time() + 0.03
-        while time.time() < burst:
-            pass
-        time.sleep(0.02)
+        pass
 
 
 if __name__ == "__main__":
