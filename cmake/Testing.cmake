@@ -1,10 +1,15 @@
 include(GoogleTest)
 
-# tav_add_test(NAME SOURCES <files...> LIBS <targets...>)
+# tav_add_test(NAME [SERIAL] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program; every test in it is registered with CTest, each run in a system
-# root of its own so that tests never share a profile or a CONFIG.SYS.
+# root of its own so that tests never share a profile or a CONFIG.SYS. SERIAL runs its tests
+# apart from the rest of the suite (tests with an X server of their own, timing-sensitive ones).
 function(tav_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
                         Threads::Threads)
@@ -12,7 +17,7 @@ function(tav_add_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${TAV_TEST_BIN_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120
+    PROPERTIES TIMEOUT 120 ${serial}
                ENVIRONMENT "TAV_BUILD_DIR=${CMAKE_BINARY_DIR};TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 

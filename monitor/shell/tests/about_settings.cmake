@@ -22,7 +22,5 @@ if(_tav_windows_ready)
   endforeach()
 
   # The real program on a virtual X server.
-  add_test(NAME tavrelon_settings_e2e COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/settings_e2e.sh)
-  set_tests_properties(tavrelon_settings_e2e PROPERTIES TIMEOUT 120
-    ENVIRONMENT "TAV_BUILD_DIR=${CMAKE_BINARY_DIR};TAV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  tav_add_e2e_test(tavrelon_settings_e2e ${CMAKE_CURRENT_LIST_DIR}/settings_e2e.sh TIMEOUT 120)
 endif()
