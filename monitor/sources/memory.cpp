@@ -10,7 +10,8 @@
 namespace {
 
 std::once_flag swapDiscovery;
-std::string swapFileName;
+// Feeders may still read the name while the program ends around them: it is never destroyed.
+std::string& swapFileName = *new std::string;
 
 FILE* OpenConfig(PCSZ name) {
     return DosOpenStream(name, "r");

@@ -115,11 +115,11 @@ void HeadlessDriver::Bell(unsigned frequencyHz, unsigned durationMs) {
     bells_.push_back({frequencyHz, durationMs});
 }
 
+// Notified under the lock: the event may end the program, and with it this driver, as soon as
+// the waiter has it; the poster must be done with the driver by then.
 void HeadlessDriver::PostEvent(const Event& event) {
-    {
-        std::lock_guard guard(lock_);
-        events_.push_back(event);
-    }
+    std::lock_guard guard(lock_);
+    events_.push_back(event);
     wakeup_.notify_all();
 }
 

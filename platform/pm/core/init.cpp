@@ -4,6 +4,7 @@
 #include "hooks.h"
 #include "wm.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,9 @@ bool HeadlessFromEnvironment(int& w, int& h) {
     }
     return true;
 }
+
+// The driver as other threads see it (test hooks, the bell): published once it is complete.
+std::atomic<display::Driver*> publishedDriver{nullptr};
 
 bool OpenDisplay() {
     int w = 0, h = 0;
@@ -58,7 +62,7 @@ void UseHeadlessDisplay(int width, int height) {
 }
 
 display::Driver* CurrentDriver() {
-    return G().driver.get();
+    return publishedDriver.load(std::memory_order_acquire);
 }
 
 } // namespace os2::pm
@@ -70,6 +74,7 @@ HAB APIENTRY WinInitialize(ULONG) {
     if (!G().driver) {
         if (!OpenDisplay())
             return 0;
+        publishedDriver.store(G().driver.get(), std::memory_order_release);
         G().displayThread = std::this_thread::get_id();
         G().connectionLost = false;
         RegisterPredefinedClasses();
@@ -100,6 +105,7 @@ BOOL APIENTRY WinTerminate(HAB) {
             G().driver->DestroyTopLevel(w->top->driverId);
     G().focus = G().active = G().capture = 0;
     G().lastButton = 0;
+    publishedDriver.store(nullptr, std::memory_order_release);
     G().driver.reset();
     return TRUE;
 }

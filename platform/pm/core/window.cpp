@@ -75,6 +75,8 @@ void Link(Window* w, HWND behind) {
         list->insert(list->begin(), w->hwnd);
     else
         list->insert(it + 1, w->hwnd);
+    if (auto p = G().windows.find(w->parent); p != G().windows.end())
+        KeepFrameControlsOnTop(p->second.get());
 }
 
 void DestroyTree(HWND hwnd) {
@@ -114,8 +116,9 @@ void DestroyTree(HWND hwnd) {
 
 } // namespace
 
+// Never destroyed: threads without a queue may still post while the program ends around them.
 State& G() {
-    static State state;
+    static State& state = *new State;
     return state;
 }
 
