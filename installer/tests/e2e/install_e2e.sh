@@ -8,25 +8,7 @@ xvfb_start 1024x768
 fresh_system
 export OS2_DESKTOP_DIR="$HOME/Desktop"
 
-artifacts=/tmp/tav-artifacts
-mkdir -p "$artifacts"
 dist="${TAV_BUILD_DIR:?}/dist"
-installer_pid=""
-launched=()
-cleanup() {
-    [ -n "$installer_pid" ] && kill "$installer_pid" 2>/dev/null || true
-    [ ${#launched[@]} -gt 0 ] && kill "${launched[@]}" 2>/dev/null || true
-    xvfb_stop
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
 
 # Without a display: the one line on standard error, no window, exit code 0.
 message=$(cd "$dist" && env -u DISPLAY ./tavinst.exe 2>&1 >/dev/null) ||
@@ -36,14 +18,14 @@ message=$(cd "$dist" && env -u DISPLAY ./tavinst.exe 2>&1 >/dev/null) ||
 
 # tavinst installs the files of the folder it is started from.
 (cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
-installer_pid=$!
+E2E_PIDS+=($!)
 
 main=$(wait_window "Corvane Tavrelon") || fail "no main window"
 help=$(wait_window "Corvane Help.*") || fail "no help window at start"
 sleep 0.5
 read -r x y w h <<<"$(geometry "$main")"
 [ $((x + w)) -eq 1024 ] && [ "$y" -eq 0 ] || fail "main window at $x,$y size ${w}x$h, not top right"
-screenshot "$artifacts/installer.png"
+screenshot "$E2E_ARTIFACTS/installer.png"
 
 # The keyboard goes to the window the user last clicked: the banner at the left, clear of
 # the buttons and of the help window.
@@ -79,7 +61,7 @@ launch() {
     local exec
     exec=$(sed -n 's/^Exec=//p' "$1")
     (cd "$(sed -n 's/^Path=//p' "$1")" && eval "exec $exec") >>"$E2E_TMP/launched.out" 2>&1 &
-    launched+=($!)
+    E2E_PIDS+=($!)
 }
 launch "$OS2_DESKTOP_DIR/os2-TavrelonBook.desktop"
 wait_window "Tavrelon - .*" >/dev/null || fail "the book launcher opened no book"

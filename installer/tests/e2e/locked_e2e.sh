@@ -10,17 +10,6 @@ fresh_system
 export OS2_DESKTOP_DIR="$HOME/Desktop"
 
 dist="${TAV_BUILD_DIR:?}/dist"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    xvfb_stop
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # The system exists once a layer program has run on it.
 "$TAV_BUILD_DIR/bin/os2boot" >/dev/null
@@ -37,16 +26,15 @@ printf 'x' >>"$source_dir/tavrelon.exe"
 
 (cd "$dist" && exec "$root/OS2/tavrelon.exe") >"$E2E_TMP/monitor.out" 2>&1 &
 monitor_pid=$!
-pids+=("$monitor_pid")
+E2E_PIDS+=("$monitor_pid")
 wait_window "CPU/Swap" 15 >/dev/null || wait_window "Mem/Swap" 5 >/dev/null ||
     fail "the monitor did not start"
 
 (cd "$source_dir" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
-pids+=($!)
+E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon") || fail "no installer window"
 sleep 0.5
-read -r x y _ <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} END {print x, y}')"
+read -r x y _ < <(geometry "$main")
 xdotool mousemove $((x + 60)) $((y + 200)) click 1
 sleep 0.3
 xdotool key Return
@@ -57,11 +45,7 @@ for box in "Where To Install\\?" "Locked Files" "When To Shutdown\\?"; do
 done
 
 # The shutdown ends the monitor and boots the system.
-for _ in $(seq 100); do
-    kill -0 "$monitor_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$monitor_pid" 2>/dev/null && fail "the monitor still runs after the shutdown"
+wait_exit "$monitor_pid" 10 || fail "the monitor still runs after the shutdown"
 for _ in $(seq 50); do
     [ -e "$root/tavinst.cmd" ] && [ ! -s "$root/tavinst.cmd" ] && break
     sleep 0.1

@@ -7,25 +7,8 @@ source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
 xvfb_start 1024x768
 fresh_system
 
-artifacts=/tmp/tav-artifacts
-mkdir -p "$artifacts"
-monitor_pid=
-cleanup() {
-    [ -n "$monitor_pid" ] && kill "$monitor_pid" 2>/dev/null
-    xvfb_stop
-}
-trap cleanup EXIT
-
-fail() {
-    screenshot "$artifacts/settings_e2e-fail.png" || true
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# "x y width height" of a window, top-left origin.
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+on_fail() {
+    screenshot "$E2E_ARTIFACTS/settings_e2e-fail.png"
 }
 
 gone() {
@@ -40,7 +23,7 @@ gone() {
 # The about window would take the first clicks; the charts alone are enough here.
 "$TAV_BUILD_DIR/bin/os2prf" set Tavrelon AboutWindow 0 >/dev/null
 (cd "$TAV_BUILD_DIR/dist" && exec "$TAV_BUILD_DIR/bin/tavrelon") >"$E2E_TMP/monitor.out" 2>&1 &
-monitor_pid=$!
+E2E_PIDS+=($!)
 
 thru=$(wait_window "IP Thru" 20) || fail "IP Thru did not open"
 wait_window "Mem/Swap" 20 >/dev/null || fail "Mem/Swap did not open"
@@ -56,7 +39,7 @@ xdotool mousemove $((x + w - 20)) $((y + h - 10)) click 1
 sleep 0.5
 xdotool key F1
 help=$(wait_window "Corvane Help - IP Thru Chart" 10) || fail "F1 on IP Thru showed no help"
-screenshot "$artifacts/settings_e2e-help.png"
+screenshot "$E2E_ARTIFACTS/settings_e2e-help.png"
 read -r hx hy hw hh < <(geometry "$help")
 [ "$hx" = $((x + w)) ] || fail "help window at x $hx, not beside the chart (x $((x + w)))"
 # Esc closes it (the help window has the focus once shown).
@@ -79,5 +62,5 @@ gone "IP Thru" 15 || fail "IP Thru is still there after switching it off"
 value=$("$TAV_BUILD_DIR/bin/os2prf" get Tavrelon IPThruWindow) || fail "IPThruWindow not written"
 [ "$value" = "0" ] || fail "IPThruWindow is '$value', not 0"
 xdotool search --onlyvisible --name "^Mem/Swap\$" >/dev/null || fail "Mem/Swap went away too"
-screenshot "$artifacts/settings_e2e-settings.png"
+screenshot "$E2E_ARTIFACTS/settings_e2e-settings.png"
 echo "PASS"

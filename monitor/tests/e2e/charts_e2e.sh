@@ -7,36 +7,19 @@ source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
 xvfb_start 1024x768
 fresh_system
 
-artifacts=/tmp/tav-artifacts
-mkdir -p "$artifacts"
 monitor="${TAV_BUILD_DIR:?}/bin/tavrelon"
 charts=("Mem/Swap" "CPU/Swap" "IP Pkts" "IP Thru" "Tcp GvB")
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    xvfb_stop
-}
-trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
+on_fail() {
     echo "--- the monitor's output:" >&2
     tail -n 40 "$E2E_TMP/monitor.out" >&2 2>/dev/null || true
-    exit 1
-}
-
-# Geometry of a window as "x y width height" (top-left origin).
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
 # The help library is found in the current directory, as beside an unpacked distribution.
 start_monitor() {
     (cd "$TAV_BUILD_DIR/dist" && exec "$monitor") >>"$E2E_TMP/monitor.out" 2>&1 &
     monitor_pid=$!
-    pids+=("$monitor_pid")
+    E2E_PIDS+=("$monitor_pid")
 }
 
 stop_monitor() {
@@ -47,7 +30,7 @@ stop_monitor() {
 # Something to measure: loopback traffic now; load on the processor the meter watches once
 # the meter has calibrated itself on that processor's idle time (its first two samples).
 python3 "$here/load.py" net 90 &
-pids+=($!)
+E2E_PIDS+=($!)
 
 start_monitor
 declare -A ids
@@ -69,7 +52,7 @@ done
 sleep 5
 cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
 taskset -c "$cpu" python3 "$here/load.py" cpu 90 &
-pids+=($!)
+E2E_PIDS+=($!)
 
 # Feeders sample every two seconds; the network charts need a baseline first.
 sleep 8
@@ -91,7 +74,7 @@ done
 
 # A fuller picture for the documentation.
 sleep 30
-screenshot "$artifacts/charts.png"
+screenshot "$E2E_ARTIFACTS/charts.png"
 
 # The user moves a chart; the next start puts it back there.
 xdotool windowmove "${ids[IP Pkts]}" 300 200

@@ -7,21 +7,15 @@ source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
 xvfb_start 800x600
 fresh_system
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 "${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
 demo=$!
-trap 'kill $demo 2>/dev/null || true; xvfb_stop' EXIT
+E2E_PIDS+=("$demo")
 
 id=$(wait_window "Layer Demo" 20) || fail "no window named 'Layer Demo'"
 xwininfo -root -tree | grep -qF '"Layer Demo"' || fail "'Layer Demo' is not in the window tree"
 xprop -id "$id" WM_CLASS | grep -qF '"os2demo"' || fail "WM_CLASS: $(xprop -id "$id" WM_CLASS)"
 
-read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+read -r x y w h < <(geometry "$id")
 # PM placed the frame at (100, 100) from the bottom-left of the 600-line screen.
 [ "$x" = 100 ] && [ $((y + h)) = 500 ] || fail "window at $x,$y ${w}x$h"
 
@@ -36,7 +30,7 @@ sleep 1
 screenshot "$E2E_TMP/two.png"
 read -r _ _ _ _ second < <(python3 "$here/shot.py" "$E2E_TMP/two.png" "$x" "$y" "$w" "$h")
 [ "$first" != "$second" ] || fail "the bars did not move"
-mkdir -p /tmp/tav-artifacts && cp "$E2E_TMP/two.png" /tmp/tav-artifacts/os2demo.png
+cp "$E2E_TMP/two.png" "$E2E_ARTIFACTS/os2demo.png"
 
 # Alt+Space drops the system menu down below the button; Esc takes it away again.
 desktop_at() {
@@ -61,40 +55,30 @@ sleep 0.5
 
 # The close button sits at the right end of the title row.
 xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
-for _ in $(seq 50); do
-    kill -0 "$demo" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$demo" 2>/dev/null && fail "the close button did not end the program"
+wait_exit "$demo" 5 || fail "the close button did not end the program"
 wait "$demo" || fail "os2demo ended with status $?"
 
 # The Close item of the system menu, chosen by its mnemonic, ends the program too.
 "${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
 demo=$!
+E2E_PIDS+=("$demo")
 wait_window "Layer Demo" 20 >/dev/null || fail "no window on the second start"
 sleep 0.5
 xdotool key alt+space
 sleep 0.3
 xdotool key c
-for _ in $(seq 50); do
-    kill -0 "$demo" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$demo" 2>/dev/null && fail "Close in the system menu did not end the program"
+wait_exit "$demo" 5 || fail "Close in the system menu did not end the program"
 wait "$demo" || fail "os2demo ended with status $? after Close"
 
 # Losing the X server ends the program as a quit would, without a crash.
 "${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
 demo=$!
+E2E_PIDS+=("$demo")
 wait_window "Layer Demo" 20 >/dev/null || fail "no window on the third start"
 kill "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=
-for _ in $(seq 50); do
-    kill -0 "$demo" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$demo" 2>/dev/null && fail "os2demo kept running without its display"
+wait_exit "$demo" 5 || fail "os2demo kept running without its display"
 status=0
 wait "$demo" || status=$?
 [ "$status" = 0 ] || fail "os2demo ended with status $status after the display went away"

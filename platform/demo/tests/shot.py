@@ -8,62 +8,22 @@ green bar pixels in the client, the title row's most common colour, and a digest
 strip (to tell two moments apart).
 """
 import hashlib
-import struct
+import os
 import sys
-import zlib
 from collections import Counter
 
-
-def read_png(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file")
-    pos, idat = 8, b""
-    width = height = channels = 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError("only 8-bit RGB or RGBA, not interlaced")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        prev = line
-    return rows
+sys.path.insert(0, os.path.join(os.environ["TAV_SOURCE_DIR"], "tests", "e2e"))
+from pngcheck import read_png  # noqa: E402
 
 
 def main():
     path, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
-    rows = read_png(path)
+    shot = read_png(path)
     if "--pixel" in sys.argv:
-        print("%02x%02x%02x" % rows[y][x])
+        print("%02x%02x%02x" % shot.pixel(x, y))
         return
-    title = Counter(rows[y + 5][x + 30:x + w - 30]).most_common(1)[0][0]
-    client = [row[x + 1:x + w - 1] for row in rows[y + 22:y + h - 1]]
+    title = Counter(shot.region(x + 30, y + 5, x + w - 30, y + 6)[0]).most_common(1)[0][0]
+    client = shot.region(x + 1, y + 22, x + w - 1, y + h - 1)
     bars = Counter()
     for row in client:
         for r, g, b in row:

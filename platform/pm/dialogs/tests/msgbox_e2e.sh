@@ -15,7 +15,7 @@ wid=$(wait_window "Dialog Demo" 10)
 wait_dialog "Dialog Demo" >/dev/null
 case "$(dialog_text "Dialog Demo")" in
 "The message box of the layer:"*) ;;
-*) echo "the log holds another text: $(dialog_text "Dialog Demo")" >&2; exit 1 ;;
+*) fail "the log holds another text: $(dialog_text "Dialog Demo")" ;;
 esac
 # The box may still be painting when it is mapped: look again a few times.
 shot="$E2E_TMP/msgbox.png"
@@ -25,22 +25,17 @@ for attempt in 1 2 3 4 5 6; do
     python3 "$TAV_SOURCE_DIR/platform/pm/dialogs/tests/check_msgbox.py" "$shot" && break
     [ "$attempt" = 6 ] && exit 1
 done
-mkdir -p /tmp/tav-artifacts
-cp "$shot" /tmp/tav-artifacts/msgbox.png
+cp "$shot" "$E2E_ARTIFACTS/msgbox.png"
 
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 press_key Return
 demo_ended() {
-    local i
-    for i in $(seq 100); do
-        kill -0 "$demo" 2>/dev/null || { wait "$demo"; return 0; }
-        sleep 0.1
-    done
+    wait_exit "$demo" 10 && { wait "$demo"; return 0; }
     kill "$demo"
     return 1
 }
-demo_ended || { echo "Enter did not close the box" >&2; exit 1; }
-grep -q "answer 1" "$out" || { echo "unexpected answer: $(cat "$out")" >&2; exit 1; }
+demo_ended || fail "Enter did not close the box"
+grep -q "answer 1" "$out" || fail "unexpected answer: $(cat "$out")"
 
 # Answered by the mouse: the OK button found through the log.
 "$TAV_BUILD_DIR/bin/os2dlgdemo" warning >"$out" 2>&1 &
@@ -48,6 +43,6 @@ demo=$!
 wait_window "Dialog Demo" 10 >/dev/null
 sleep 0.5
 press_button "Dialog Demo" "OK"
-demo_ended || { echo "clicking OK did not close the box" >&2; exit 1; }
-grep -q "answer 1" "$out" || { echo "unexpected answer: $(cat "$out")" >&2; exit 1; }
+demo_ended || fail "clicking OK did not close the box"
+grep -q "answer 1" "$out" || fail "unexpected answer: $(cat "$out")"
 echo "message box shown, checked, and answered by Enter and by the mouse"
