@@ -7,6 +7,8 @@
 #include "hooks.h"
 #include "wm.h"
 
+#include <algorithm>
+
 namespace os2::pm {
 
 MRESULT EXPENTRY TitleBarWndProc(HWND, ULONG, MPARAM, MPARAM);
@@ -218,6 +220,34 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMSHORT(TRUE);
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+bool IsFrame(const Window* w) {
+    return w && w->cls && (w->cls->style & CS_FRAME);
+}
+
+bool IsFrameControl(const Window* parent, const Window* child) {
+    if (!IsFrame(parent) || !child)
+        return false;
+    switch (child->id) {
+    case FID_TITLEBAR:
+    case FID_SYSMENU:
+    case FID_MINMAX:
+    case FID_MENU:
+    case FID_CLOSEBUTTON:
+        return true;
+    }
+    return false;
+}
+
+void KeepFrameControlsOnTop(Window* parent) {
+    if (!IsFrame(parent))
+        return;
+    auto isControl = [parent](HWND h) {
+        auto it = G().windows.find(h);
+        return it != G().windows.end() && IsFrameControl(parent, it->second.get());
+    };
+    std::stable_partition(parent->children.begin(), parent->children.end(), isControl);
 }
 
 void RegisterPredefinedClasses() {

@@ -135,6 +135,13 @@ RectList VisibleRegion(Window* w) {
         off.y += c->y;
         RectList clip(RECTL{-off.x, -off.y, p->cx - off.x, p->cy - off.y});
         vis.Intersect(clip);
+        // What a frame holds lies beneath its own controls, whatever its clipping style.
+        if (IsFrame(p) && !IsFrameControl(p, c)) {
+            for (HWND s : p->children)
+                if (Window* sw = Win(s); sw && (sw->style & WS_VISIBLE) && IsFrameControl(p, sw))
+                    vis.Subtract(RECTL{sw->x - off.x, sw->y - off.y, sw->x + sw->cx - off.x,
+                                       sw->y + sw->cy - off.y});
+        }
         if (c->style & WS_CLIPSIBLINGS) {
             for (HWND s : p->children) {
                 if (s == c->hwnd)

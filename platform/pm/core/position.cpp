@@ -20,10 +20,13 @@ void Raise(Window* w, HWND behind) {
     {
         std::lock_guard<std::mutex> guard(G().lock);
         std::vector<HWND>* list = nullptr;
+        Window* parent = nullptr;
         if (IsTopLevel(w))
             list = &G().topLevels;
-        else if (auto it = G().windows.find(w->parent); it != G().windows.end())
-            list = &it->second->children;
+        else if (auto it = G().windows.find(w->parent); it != G().windows.end()) {
+            parent = it->second.get();
+            list = &parent->children;
+        }
         if (!list)
             return;
         list->erase(std::remove(list->begin(), list->end(), w->hwnd), list->end());
@@ -34,6 +37,8 @@ void Raise(Window* w, HWND behind) {
             list->insert(list->begin(), w->hwnd);
         else
             list->insert(it + 1, w->hwnd);
+        if (parent)
+            KeepFrameControlsOnTop(parent);
     }
     if (IsTopLevel(w)) {
         if (behind == HWND_TOP && w->top && w->top->driverId && G().driver)

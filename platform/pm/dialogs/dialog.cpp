@@ -106,9 +106,8 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE& tmp
         FindDialog(frame)->controls.push_back(control);
     }
 
-    // Templates leave little room above their top row for the title bar. Statics lie beneath
-    // the frame's own controls so the title bar stays whole and can be dragged; buttons and
-    // check boxes stay above everything, so none is ever hidden.
+    // Statics lie beneath the other controls, so a text or bitmap that overlaps a button or a
+    // check box never hides it. The frame's own controls stay above them all.
     const std::vector<HWND>& controls = FindDialog(frame)->controls;
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         if (DialogCode(*it) & DLGC_STATIC) {

@@ -152,9 +152,13 @@ TEST_F(Dialogs, CheckBoxesToggleAndReportTheirIds) {
         ULONG before = WinQueryButtonCheckstate(dlg, c.id);
         Seen().clear();
         switch (c.way) {
-        case Way::Click:
-            ClickWindow(box);
+        case Way::Click: {
+            // Low in the box: the top of "Startup About" lies beneath the title bar.
+            POINTL at = {PosOf(box).cx / 2, 3};
+            WinMapWindowPoints(box, HWND_DESKTOP, &at, 1);
+            os2::testing::ClickAt(at.x, at.y);
             break;
+        }
         case Way::Space:
             WinSetFocus(HWND_DESKTOP, box);
             TypeKey(VK_SPACE, ' ');
@@ -323,6 +327,126 @@ TEST_F(Dialogs, StaticsStayBeneathTitleBarAndControls) {
     HWND box = WinWindowFromID(dlg, 204);
     EXPECT_EQ(PelOf(box, 7, PosOf(box).cy / 2), 0xFFFFFFu);
     WinDestroyWindow(dlg);
+}
+
+// Pointer input through the headless display, at desktop points.
+void PostMouse(os2::display::EventKind kind, POINTL at) {
+    static uint32_t clock = 0;
+    clock += 1000;
+    os2::display::Event ev;
+    ev.kind = kind;
+    ev.x = at.x;
+    ev.y = at.y;
+    ev.button = kind == os2::display::EventKind::Motion ? 0 : 1;
+    ev.timeMs = clock;
+    os2::display::AsHeadless(os2::pm::CurrentDriver())->PostEvent(ev);
+}
+
+// Templates put their top row where the title bar goes. The frame's title bar and system-menu
+// button stay above such controls: drawn over them, given the pointer before them, and kept on
+// top when a control is raised.
+class FrameOverControls : public Dialogs {
+  protected:
+    void SetUp() override {
+        Dialogs::SetUp();
+        static const DLGITEM items[] = {
+            {1, WC_BUTTON, 0, 35, 90, 10, "~Beneath", kCheck, nullptr},
+            {2, WC_BUTTON, 5, 5, 40, 14, "~Dismiss", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
+             nullptr},
+        };
+        // 180 x 100 pels; the title row is y 77..96, the check box y 70..89.
+        static const DLGTEMPLATE tmpl = {9,
+                                         "Overlapped Title",
+                                         20,
+                                         20,
+                                         90,
+                                         50,
+                                         FS_DLGBORDER | WS_VISIBLE | WS_CLIPSIBLINGS,
+                                         FCF_TITLEBAR | FCF_SYSMENU,
+                                         nullptr,
+                                         DLGITEMS(items)};
+        dlg = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &tmpl, nullptr);
+        ASSERT_NE(dlg, NULLHANDLE);
+        Pump();
+        box = WinWindowFromID(dlg, 1);
+        title = WinWindowFromID(dlg, FID_TITLEBAR);
+        ASSERT_NE(title, NULLHANDLE);
+    }
+    void TearDown() override {
+        WinDestroyWindow(dlg);
+        Dialogs::TearDown();
+    }
+
+    // The title bar shows its colour at its right end and ink of its text in its middle.
+    void ExpectTitleBarWhole() {
+        SWP t = PosOf(title);
+        uint32_t titleColour =
+            static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0));
+        EXPECT_EQ(PelOf(title, t.cx - 3, t.cy / 2), titleColour);
+        EXPECT_EQ(PelOf(title, t.cx - 3, 1), titleColour);
+        int ink = 0;
+        for (int y = 2; y < t.cy - 2; ++y) {
+            for (int x = t.cx / 4; x < t.cx * 3 / 4; ++x) {
+                if (PelOf(title, x, y) != titleColour) {
+                    ++ink;
+                }
+            }
+        }
+        EXPECT_GT(ink, 30) << "the title's text is drawn";
+    }
+
+    HWND dlg = NULLHANDLE, box = NULLHANDLE, title = NULLHANDLE;
+};
+
+TEST_F(FrameOverControls, TitleBarIsDrawnOverTheControlBeneath) {
+    ASSERT_GT(PosOf(box).y + PosOf(box).cy, PosOf(title).y) << "the box reaches under the title";
+    ExpectTitleBarWhole();
+    // The box paints again, and is raised: the frame's parts still show.
+    WinInvalidateRect(box, nullptr, FALSE);
+    Pump();
+    ExpectTitleBarWhole();
+    WinSetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+    WinCheckButton(dlg, 1, 1);
+    Pump();
+    ExpectTitleBarWhole();
+    EXPECT_NE(WinQueryWindow(dlg, QW_TOP), box);
+    // The part of the box below the title bar is the box's own.
+    POINTL low = {PosOf(box).cx / 2, 1};
+    EXPECT_EQ(WinWindowFromPoint(box, &low, FALSE), box);
+}
+
+TEST_F(FrameOverControls, PointerOnTheTitleReachesTheTitleBarAndDragsTheDialog) {
+    struct Case {
+        const char* name;
+        POINTL inDialog;
+        HWND expected;
+    };
+    const SWP t = PosOf(title);
+    const Case cases[] = {
+        {"title bar over the box", {t.x + t.cx / 2, t.y + t.cy / 2}, title},
+        {"system menu over the box", {10, t.y + t.cy / 2}, WinWindowFromID(dlg, FID_SYSMENU)},
+        {"box below the title bar", {60, t.y - 1}, box},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        POINTL at = c.inDialog;
+        EXPECT_EQ(WinWindowFromPoint(dlg, &at, TRUE), c.expected);
+    }
+
+    SWP before = PosOf(dlg);
+    POINTL from = {t.x + t.cx / 2, t.y + t.cy / 2};
+    WinMapWindowPoints(dlg, HWND_DESKTOP, &from, 1);
+    PostMouse(os2::display::EventKind::ButtonDown, from);
+    for (int i = 1; i <= 4; ++i) {
+        PostMouse(os2::display::EventKind::Motion, POINTL{from.x + 10 * i, from.y - 5 * i});
+    }
+    PostMouse(os2::display::EventKind::ButtonUp, POINTL{from.x + 40, from.y - 20});
+    Pump();
+    SWP after = PosOf(dlg);
+    EXPECT_EQ(after.x, before.x + 40);
+    EXPECT_EQ(after.y, before.y - 20);
+    EXPECT_EQ(WinQueryButtonCheckstate(dlg, 1), 0u) << "the box beneath was not clicked";
+    EXPECT_TRUE(Controls().empty());
 }
 
 // Text statics: where the text lands for each alignment, word wrap, and a template font.
