@@ -7,9 +7,13 @@ source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
 xvfb_start 800x600
 fresh_system
 
-"${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
-demo=$!
-E2E_PIDS+=("$demo")
+start_demo() {
+    "${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
+    demo=$!
+    E2E_PIDS+=("$demo")
+}
+
+start_demo
 
 id=$(wait_window "Layer Demo" 20) || fail "no window named 'Layer Demo'"
 xwininfo -root -tree | grep -qF '"Layer Demo"' || fail "'Layer Demo' is not in the window tree"
@@ -59,9 +63,7 @@ wait_exit "$demo" 5 || fail "the close button did not end the program"
 wait "$demo" || fail "os2demo ended with status $?"
 
 # The Close item of the system menu, chosen by its mnemonic, ends the program too.
-"${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
-demo=$!
-E2E_PIDS+=("$demo")
+start_demo
 wait_window "Layer Demo" 20 >/dev/null || fail "no window on the second start"
 sleep 0.5
 xdotool key alt+space
@@ -71,9 +73,7 @@ wait_exit "$demo" 5 || fail "Close in the system menu did not end the program"
 wait "$demo" || fail "os2demo ended with status $? after Close"
 
 # Losing the X server ends the program as a quit would, without a crash.
-"${TAV_BUILD_DIR:?}/bin/os2demo" >"$E2E_TMP/demo.out" 2>&1 &
-demo=$!
-E2E_PIDS+=("$demo")
+start_demo
 wait_window "Layer Demo" 20 >/dev/null || fail "no window on the third start"
 kill "$XVFB_PID"
 wait "$XVFB_PID" 2>/dev/null || true
