@@ -17,6 +17,9 @@ namespace {
 const char* const kClientClass = "#HelpText";
 constexpr LONG kWidth = 420;
 constexpr LONG kHeight = 320;
+// The least a help window is narrowed or shortened to, to stay clear of its window.
+constexpr LONG kMinWidth = 240;
+constexpr LONG kMinHeight = 160;
 constexpr LONG kMargin = 8;
 constexpr LONG kBarWidth = 10;
 constexpr LONG kIndent = 16; // bullet items
@@ -243,8 +246,9 @@ HWND TopLevelOf(HWND hwnd) {
     return NULLHANDLE;
 }
 
-// Beside the reference window: to its right when there is room, else to its left, else at the
-// screen's right edge; its top level with the reference's top, inside the screen.
+// Beside the reference window, never over it: to its right when there is room, else to its
+// left, else below or above it, always on the screen. Where no side holds the whole window it
+// takes the side with the most room, narrowed or shortened to fit there.
 void PlaceBeside(HWND frame, HWND reference) {
     LONG cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
@@ -252,13 +256,38 @@ void PlaceBeside(HWND frame, HWND reference) {
     LONG x = (cxScreen - cx) / 2, y = (cyScreen - cy) / 2;
     SWP ref;
     if (reference != NULLHANDLE && WinQueryWindowPos(reference, &ref)) {
-        if (ref.x + ref.cx + cx <= cxScreen)
-            x = ref.x + ref.cx;
-        else if (ref.x - cx >= 0)
-            x = ref.x - cx;
-        else
-            x = cxScreen - cx;
-        y = std::clamp<LONG>(ref.y + ref.cy - cy, 0, cyScreen - cy);
+        LONG left = std::clamp<LONG>(ref.x, 0, cxScreen);
+        LONG right = std::clamp<LONG>(cxScreen - (ref.x + ref.cx), 0, cxScreen);
+        LONG below = std::clamp<LONG>(ref.y, 0, cyScreen);
+        LONG above = std::clamp<LONG>(cyScreen - (ref.y + ref.cy), 0, cyScreen);
+        // Beside it, the tops line up; under or over it, the left edges do.
+        LONG besideY = std::clamp<LONG>(ref.y + ref.cy - cy, 0, cyScreen - cy);
+        LONG underX = std::clamp<LONG>(ref.x, 0, cxScreen - cx);
+        if (right >= cx) {
+            x = cxScreen - right, y = besideY;
+        } else if (left >= cx) {
+            x = left - cx, y = besideY;
+        } else if (below >= cy) {
+            x = underX, y = below - cy;
+        } else if (above >= cy) {
+            x = underX, y = cyScreen - above;
+        } else {
+            // The side with the most room, by the share of the window it holds.
+            double sideShare = static_cast<double>(std::max(left, right)) / cx;
+            double rowShare = static_cast<double>(std::max(below, above)) / cy;
+            if (sideShare >= rowShare && std::max(left, right) >= kMinWidth) {
+                cx = std::max(left, right);
+                x = right >= left ? cxScreen - right : 0;
+                y = besideY;
+            } else if (std::max(below, above) >= kMinHeight) {
+                cy = std::max(below, above);
+                x = underX;
+                y = below >= above ? 0 : cyScreen - above;
+            } else {
+                x = cxScreen - cx; // too little room anywhere: on the screen, over it
+                y = besideY;
+            }
+        }
     }
     WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy,
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);

@@ -190,6 +190,54 @@ TEST_F(HelpManager, DisplayHelpShowsThePanelBesideTheWindow) {
     EXPECT_FALSE(WinIsWindow(hab_, state.frame));
 }
 
+// The help window goes beside its window and never over it while the screen has room: right,
+// else left, else below, else above, else the widest side, narrowed to fit.
+TEST_F(HelpManager, HelpWindowIsPlacedBesideItsWindowAndOnTheScreen) {
+    struct Case {
+        const char* name;
+        RECTL app;  // x, y, cx, cy of the program's frame
+        RECTL help; // x, y, cx, cy expected of the help window
+        bool overlapAllowed;
+    };
+    const Case cases[] = {
+        {"right of it, tops level", {100, 400, 200, 150}, {300, 230, 420, 320}, false},
+        {"top-right frame: to its left", {724, 618, 300, 150}, {304, 448, 420, 320}, false},
+        {"wide top-right frame: below it", {384, 383, 640, 385}, {384, 63, 420, 320}, false},
+        {"wide bottom frame: above it", {0, 0, 1024, 400}, {0, 400, 420, 320}, false},
+        {"room only at the side: narrowed", {0, 100, 700, 568}, {700, 348, 324, 320}, false},
+        {"no room at all: still on the screen", {0, 0, 1024, 768}, {604, 448, 420, 320}, true},
+    };
+    ASSERT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 1024);
+    ASSERT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 768);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WinSetWindowPos(frame_, HWND_TOP, c.app.xLeft, c.app.yBottom, c.app.xRight, c.app.yTop,
+                        SWP_MOVE | SWP_SIZE | SWP_SHOW);
+        HWND instance = Create("sample.hlp");
+        ASSERT_TRUE(WinAssociateHelpInstance(instance, client_));
+        WinSendMsg(client_, WM_HELP, MPVOID, MPVOID);
+        WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMSHORT(HM_RESOURCEID));
+        os2::help::HelpWindowState state;
+        ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
+        SWP help;
+        ASSERT_TRUE(WinQueryWindowPos(state.frame, &help));
+        EXPECT_EQ(help.x, c.help.xLeft);
+        EXPECT_EQ(help.y, c.help.yBottom);
+        EXPECT_EQ(help.cx, c.help.xRight);
+        EXPECT_EQ(help.cy, c.help.yTop);
+        EXPECT_GE(help.x, 0);
+        EXPECT_GE(help.y, 0);
+        EXPECT_LE(help.x + help.cx, 1024);
+        EXPECT_LE(help.y + help.cy, 768);
+        if (!c.overlapAllowed) {
+            bool apart = help.x >= c.app.xLeft + c.app.xRight || help.x + help.cx <= c.app.xLeft ||
+                         help.y >= c.app.yBottom + c.app.yTop || help.y + help.cy <= c.app.yBottom;
+            EXPECT_TRUE(apart) << "the help window covers its window";
+        }
+        WinDestroyHelpInstance(instance);
+    }
+}
+
 TEST_F(HelpManager, PanelTheLibraryLacksAnswersAndReportsItsOwnCode) {
     HWND instance = Create("sample.hlp");
     ASSERT_TRUE(WinAssociateHelpInstance(instance, client_));
