@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +86,7 @@ class Registration {
             stop_ = true;
             watcher = std::move(watcher_);
         }
+        stopped_.notify_all();
         watcher.join();
         DosDelete(EntryName(pid_).c_str());
         DosDelete(QuitName(pid_).c_str());
@@ -106,19 +109,25 @@ class Registration {
     ~Registration() { Unregister(); }
 
   private:
+    // Twice a second is soon enough for a shutdown, and rare enough for an idle program.
     void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
         while (!stop_) {
+            lock.unlock();
             if (Exists(QuitName(pid_))) {
                 DosDelete(QuitName(pid_).c_str());
                 Quit();
             }
-            DosSleep(100);
+            lock.lock();
+            stopped_.wait_for(lock, std::chrono::milliseconds(500),
+                              [this] { return stop_.load(); });
         }
     }
 
     std::mutex mutex_;
     std::function<void()> onQuit_;
     std::thread watcher_;
+    std::condition_variable stopped_;
     std::atomic<bool> stop_{false};
     pid_t pid_ = 0;
 };
