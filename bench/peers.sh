@@ -47,9 +47,9 @@ busy_tasks() {
   for t in /proc/"$1"/task/*/stat; do [ "$(policy "$t")" = 5 ] || echo "$t"; done
   return 0
 }
-switches() {
+switches() {  # context switches of the tasks other than the idle counter, whose turns are its job
   local total=0 t v n
-  for t in /proc/"$1"/task/*/status; do
+  for t in $(busy_tasks "$1" | sed 's/stat$/status/'); do
     v=$(awk '/^voluntary_ctxt_switches/{print $2}' "$t" 2>/dev/null || echo 0)
     n=$(awk '/^nonvoluntary_ctxt_switches/{print $2}' "$t" 2>/dev/null || echo 0)
     total=$((total + ${v:-0} + ${n:-0}))
