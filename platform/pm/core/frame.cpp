@@ -240,6 +240,11 @@ bool IsFrameControl(const Window* parent, const Window* child) {
     return false;
 }
 
+RECTL FrameInside(const Window* frame) {
+    LONG b = FrameBorderWidth(frame->frameFlags);
+    return RECTL{b, b, std::max(b, frame->cx - b), std::max(b, frame->cy - b)};
+}
+
 void KeepFrameControlsOnTop(Window* parent) {
     if (!IsFrame(parent))
         return;

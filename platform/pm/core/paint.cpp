@@ -24,9 +24,16 @@ std::map<HPS, PsInfo> spaces;
 
 RectList ChildRects(Window* w) {
     RectList r;
+    bool frame = IsFrame(w);
     for (HWND h : w->children)
-        if (Window* c = Win(h); c && (c->style & WS_VISIBLE))
-            r.Add(RECTL{c->x, c->y, c->x + c->cx, c->y + c->cy});
+        if (Window* c = Win(h); c && (c->style & WS_VISIBLE)) {
+            RECTL rc{c->x, c->y, c->x + c->cx, c->y + c->cy};
+            // A frame draws its border over anything placed there.
+            if (frame && !IsFrameControl(w, c))
+                rc = RectIntersect(rc, FrameInside(w));
+            if (!RectEmpty(rc))
+                r.Add(rc);
+        }
     return r;
 }
 
@@ -135,8 +142,10 @@ RectList VisibleRegion(Window* w) {
         off.y += c->y;
         RectList clip(RECTL{-off.x, -off.y, p->cx - off.x, p->cy - off.y});
         vis.Intersect(clip);
-        // What a frame holds lies beneath its own controls, whatever its clipping style.
+        // What a frame holds lies inside its border and beneath its own controls, whatever
+        // its clipping style.
         if (IsFrame(p) && !IsFrameControl(p, c)) {
+            vis.Intersect(RectOffset(FrameInside(p), -off.x, -off.y));
             for (HWND s : p->children)
                 if (Window* sw = Win(s); sw && (sw->style & WS_VISIBLE) && IsFrameControl(p, sw))
                     vis.Subtract(RECTL{sw->x - off.x, sw->y - off.y, sw->x + sw->cx - off.x,

@@ -336,9 +336,19 @@ HWND APIENTRY WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
         list = w->children;
         found = hwnd;
     }
+    // The frame's border belongs to the frame, not to what lies under it.
+    Window* frame = hwnd != HWND_DESKTOP && IsFrame(Win(hwnd)) ? Win(hwnd) : nullptr;
+    bool inBorder = false;
+    if (frame) {
+        RECTL inside = FrameInside(frame);
+        inBorder = p.x < inside.xLeft || p.y < inside.yBottom || p.x >= inside.xRight ||
+                   p.y >= inside.yTop;
+    }
     for (HWND h : list) {
         Window* c = Win(h);
         if (!c || !(c->style & WS_VISIBLE))
+            continue;
+        if (inBorder && !IsFrameControl(frame, c))
             continue;
         if (p.x >= c->x && p.y >= c->y && p.x < c->x + c->cx && p.y < c->y + c->cy) {
             if (!fChildren)

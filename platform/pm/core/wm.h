@@ -165,9 +165,10 @@ MRESULT EXPENTRY FrameWndProc(HWND, ULONG, MPARAM, MPARAM);
 void NotifyMoved(Window* w); // WM_MOVE to CS_MOVENOTIFY windows of the subtree
 void OpenSystemMenu(HWND frame);
 // A frame's own controls (title bar, system menu, close button) stay above whatever else the
-// frame holds, in stacking, painting and pointer input.
+// frame holds, in stacking, painting and pointer input; the rest lies inside the border.
 bool IsFrame(const Window* w);
 bool IsFrameControl(const Window* parent, const Window* child);
+RECTL FrameInside(const Window* frame); // the frame's rectangle less its border
 // Moves the frame controls to the top of a frame's children; call with G().lock held.
 void KeepFrameControlsOnTop(Window* parent);
 

@@ -13,9 +13,10 @@
 namespace {
 
 const DLGITEM LogoItems[] = {
-    {2, WC_STATIC, 0, 0, 10, 10, "#2", SS_BITMAP | WS_VISIBLE, nullptr},
-    {3, WC_STATIC, 80, 0, 10, 10, "#3", SS_BITMAP | WS_VISIBLE, nullptr},
-    {4, WC_STATIC, 140, 0, 10, 10, "#4", SS_BITMAP | WS_VISIBLE, nullptr},
+    // Inside the dialog's border, which is drawn over anything beneath it.
+    {2, WC_STATIC, 2, 2, 10, 10, "#2", SS_BITMAP | WS_VISIBLE, nullptr},
+    {3, WC_STATIC, 80, 2, 10, 10, "#3", SS_BITMAP | WS_VISIBLE, nullptr},
+    {4, WC_STATIC, 140, 2, 10, 10, "#4", SS_BITMAP | WS_VISIBLE, nullptr},
 };
 const DLGTEMPLATE LogoDialog = {1,
                                 "Logos",

@@ -342,9 +342,9 @@ void PostMouse(os2::display::EventKind kind, POINTL at) {
     os2::display::AsHeadless(os2::pm::CurrentDriver())->PostEvent(ev);
 }
 
-// Templates put their top row where the title bar goes. The frame's title bar and system-menu
-// button stay above such controls: drawn over them, given the pointer before them, and kept on
-// top when a control is raised.
+// Templates put their top row where the title bar goes, and controls at the very edge. The
+// frame's title bar, system-menu button and border stay above such controls: drawn over them,
+// given the pointer before them, and kept on top when a control is raised.
 class FrameOverControls : public Dialogs {
   protected:
     void SetUp() override {
@@ -393,12 +393,15 @@ class FrameOverControls : public Dialogs {
             }
         }
         EXPECT_GT(ink, 30) << "the title's text is drawn";
+        // The dialog's outer line runs past the check box's left end.
+        EXPECT_EQ(PelOf(dlg, 0, 75),
+                  static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWFRAME, 0)));
     }
 
     HWND dlg = NULLHANDLE, box = NULLHANDLE, title = NULLHANDLE;
 };
 
-TEST_F(FrameOverControls, TitleBarIsDrawnOverTheControlBeneath) {
+TEST_F(FrameOverControls, TitleBarAndBorderAreDrawnOverTheControlBeneath) {
     ASSERT_GT(PosOf(box).y + PosOf(box).cy, PosOf(title).y) << "the box reaches under the title";
     ExpectTitleBarWhole();
     // The box paints again, and is raised: the frame's parts still show.
@@ -425,6 +428,7 @@ TEST_F(FrameOverControls, PointerOnTheTitleReachesTheTitleBarAndDragsTheDialog) 
     const Case cases[] = {
         {"title bar over the box", {t.x + t.cx / 2, t.y + t.cy / 2}, title},
         {"system menu over the box", {10, t.y + t.cy / 2}, WinWindowFromID(dlg, FID_SYSMENU)},
+        {"border beside the box", {1, 75}, dlg},
         {"box below the title bar", {60, t.y - 1}, box},
     };
     for (const Case& c : cases) {
