@@ -29,19 +29,19 @@ LONG MeasureText(HWND hwnd, HPS hps, PCSZ text) {
     return height;
 }
 
-void InitQuery(HWND hwnd, const QuerySpec* spec) {
+void InitQuery(HWND hwnd, const QuerySpec* query) {
     HPS hps = WinGetPS(hwnd);
-    WinSetWindowText(hwnd, spec->title);
-    if (HasLabel(spec->button1))
-        WinSetDlgItemText(hwnd, IDB_QUERY_BUTTON1, spec->button1);
+    WinSetWindowText(hwnd, query->title);
+    if (HasLabel(query->button1))
+        WinSetDlgItemText(hwnd, IDB_QUERY_BUTTON1, query->button1);
     else
         WinShowWindow(WinWindowFromID(hwnd, IDB_QUERY_BUTTON1), FALSE);
-    if (HasLabel(spec->button2))
-        WinSetDlgItemText(hwnd, IDB_QUERY_BUTTON2, spec->button2);
+    if (HasLabel(query->button2))
+        WinSetDlgItemText(hwnd, IDB_QUERY_BUTTON2, query->button2);
     else
         WinShowWindow(WinWindowFromID(hwnd, IDB_QUERY_BUTTON2), FALSE);
 
-    PCSZ text = spec->text ? spec->text : "";
+    PCSZ text = query->text ? query->text : "";
     LONG height = MeasureText(hwnd, hps, text);
     WinReleasePS(hps);
 
@@ -61,7 +61,7 @@ void InitQuery(HWND hwnd, const QuerySpec* spec) {
     WinSetWindowPos(hwnd, NULLHANDLE, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - boxWidth, 0, 0,
                     0, SWP_MOVE);
 
-    CurrentHelpPanel = spec->helpPanel;
+    CurrentHelpPanel = query->helpPanel;
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDB_QUERY_BUTTON1));
     WinShowWindow(hwnd, TRUE);
 }
@@ -105,8 +105,8 @@ MRESULT EXPENTRY QueryDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-ULONG ShowQuery(HWND owner, const QuerySpec* spec) {
+ULONG ShowQuery(HWND owner, const QuerySpec* query) {
     InstallerResourcesLinked();
     return WinDlgBox(HWND_DESKTOP, owner, QueryDlgProc, NULLHANDLE, IDD_QUERY,
-                     const_cast<QuerySpec*>(spec));
+                     const_cast<QuerySpec*>(query));
 }

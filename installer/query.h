@@ -19,7 +19,7 @@ extern ULONG CurrentHelpPanel;
 
 // Runs the box modally, owned by `owner`. 201 for the first button, 203 for the second;
 // anything else means the box did not open (or a box without buttons was cancelled).
-ULONG ShowQuery(HWND owner, const QuerySpec* spec);
+ULONG ShowQuery(HWND owner, const QuerySpec* query);
 
 MRESULT EXPENTRY QueryDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -15,7 +15,7 @@ struct Layout {
 class QueryBoxTest : public InstallerTest {
   protected:
     // Shows the box, notes its layout while it is open, then presses `button`.
-    ULONG Show(const QuerySpec& spec, ULONG button, Layout& layout) {
+    ULONG Show(const QuerySpec& query, ULONG button, Layout& layout) {
         os2::dlg::SetDialogObserver([&](const os2::dlg::ShownDialog& shown) {
             boxes.push_back(shown);
             WinQueryWindowPos(shown.hwnd, &layout.box);
@@ -34,15 +34,15 @@ class QueryBoxTest : public InstallerTest {
             WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(button),
                        MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
         });
-        return ShowQuery(owner, &spec);
+        return ShowQuery(owner, &query);
     }
 };
 
 TEST_F(QueryBoxTest, AnswersWithTheButtonPressed) {
-    QuerySpec spec = {"~Yes", "~No", 42, "Question", "Short."};
+    QuerySpec query = {"~Yes", "~No", 42, "Question", "Short."};
     Layout layout;
-    EXPECT_EQ(Show(spec, IDB_QUERY_BUTTON2, layout), 203u);
-    EXPECT_EQ(Show(spec, IDB_QUERY_BUTTON1, layout), 201u);
+    EXPECT_EQ(Show(query, IDB_QUERY_BUTTON2, layout), 203u);
+    EXPECT_EQ(Show(query, IDB_QUERY_BUTTON1, layout), 201u);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Question");
     EXPECT_EQ(boxes[0].id, 200u);

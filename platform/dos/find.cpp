@@ -63,8 +63,8 @@ bool Wanted(const FILESTATUS3& status, ULONG attributes) {
     return (special & ~attributes) == 0;
 }
 
-APIRET Collect(std::string_view spec, ULONG attributes, std::deque<Entry>& entries) {
-    std::string text(spec);
+APIRET Collect(std::string_view name, ULONG attributes, std::deque<Entry>& entries) {
+    std::string text(name);
     size_t cut = text.find_last_of("\\/:");
     std::string folder = cut == std::string::npos ? "." : text.substr(0, cut + 1);
     std::string pattern = cut == std::string::npos ? text : text.substr(cut + 1);

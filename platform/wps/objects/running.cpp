@@ -199,12 +199,12 @@ bool IsRunning(const RunningEntry& entry) {
 std::vector<RunningEntry> RunningPrograms() {
     std::vector<RunningEntry> entries;
     std::string folder = RunningFolder();
-    std::string spec = folder + "\\*";
+    std::string pattern = folder + "\\*";
     HDIR dir = HDIR_CREATE;
     FILEFINDBUF3 found{};
     ULONG count = 1;
     APIRET rc =
-        DosFindFirst(spec.c_str(), &dir, FILE_NORMAL, &found, sizeof(found), &count, FIL_STANDARD);
+        DosFindFirst(pattern.c_str(), &dir, FILE_NORMAL, &found, sizeof(found), &count, FIL_STANDARD);
     bool opened = rc == NO_ERROR;
     std::vector<std::string> names;
     while (rc == NO_ERROR && count == 1) {

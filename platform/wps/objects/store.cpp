@@ -89,8 +89,8 @@ std::vector<ObjectRecord> LoadAllObjects() {
     HDIR dir = HDIR_CREATE;
     FILEFINDBUF3 found{};
     ULONG count = 1;
-    std::string spec = folder + "\\*.obj";
-    APIRET rc = DosFindFirst(spec.c_str(), &dir, FILE_NORMAL | FILE_READONLY, &found, sizeof(found),
+    std::string pattern = folder + "\\*.obj";
+    APIRET rc = DosFindFirst(pattern.c_str(), &dir, FILE_NORMAL | FILE_READONLY, &found, sizeof(found),
                              &count, FIL_STANDARD);
     bool opened = rc == NO_ERROR;
     while (rc == NO_ERROR && count == 1) {
