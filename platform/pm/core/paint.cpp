@@ -84,6 +84,13 @@ RectList UpdateOf(Window* w, const RECTL* prcl) {
     return area;
 }
 
+RectList AreaOf(HRGN hrgn) {
+    RectList area;
+    for (const RECTL& r : gpi::RegionRects(hrgn))
+        area.Add(r);
+    return area;
+}
+
 void ValidateTree(Window* w, const RectList& area, bool children) {
     w->update.Subtract(area);
     if (!children)
@@ -285,10 +292,7 @@ BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
         return FALSE;
     if (!hrgn)
         return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
-    RectList area;
-    for (const RECTL& r : gpi::RegionRects(hrgn))
-        area.Add(r);
-    InvalidateWindow(w, area, fIncludeChildren != FALSE);
+    InvalidateWindow(w, AreaOf(hrgn), fIncludeChildren != FALSE);
     return TRUE;
 }
 
@@ -306,10 +310,7 @@ BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
         return FALSE;
     if (!hrgn)
         return WinValidateRect(hwnd, nullptr, fIncludeChildren);
-    RectList area;
-    for (const RECTL& r : gpi::RegionRects(hrgn))
-        area.Add(r);
-    ValidateTree(w, area, fIncludeChildren != FALSE);
+    ValidateTree(w, AreaOf(hrgn), fIncludeChildren != FALSE);
     return TRUE;
 }
 
