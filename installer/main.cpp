@@ -6,11 +6,21 @@
 // started from.
 #include <cstdio>
 
+#include <os2host.h>
+
 #include "insres.h"
 #include "install.h"
 #include "installdlg.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const os2::host::Program program{
+        "tavinst", "Installs the Tavrelon monitor, its book and its help from the folder it is "
+                   "started in, and puts\ntheir launchers on the desktop; Deinstall removes "
+                   "them again."};
+    os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
+    if (line.exitNow)
+        return line.exitStatus;
+
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     InstallerResourcesLinked();

@@ -11,18 +11,18 @@ target_include_directories(os2boot_step PUBLIC ${_sys}/os2boot)
 target_link_libraries(os2boot_step PUBLIC os2cmd)
 
 add_executable(tav_cmd ${_sys}/cmd/main.cpp)
-target_link_libraries(tav_cmd PRIVATE os2cmd)
+target_link_libraries(tav_cmd PRIVATE os2cmd os2host)
 set_target_properties(tav_cmd PROPERTIES OUTPUT_NAME cmd.exe SUFFIX "")
 
 add_executable(tav_attrib ${_sys}/attrib/main.cpp)
-target_link_libraries(tav_attrib PRIVATE os2cmd)
+target_link_libraries(tav_attrib PRIVATE os2cmd os2host)
 set_target_properties(tav_attrib PROPERTIES OUTPUT_NAME attrib.exe SUFFIX "")
 
 add_executable(os2boot ${_sys}/os2boot/main.cpp)
-target_link_libraries(os2boot PRIVATE os2boot_step)
+target_link_libraries(os2boot PRIVATE os2boot_step os2host)
 
 add_executable(tav_view ${_sys}/view/main.cpp)
-target_link_libraries(tav_view PRIVATE os2help os2pm)
+target_link_libraries(tav_view PRIVATE os2help os2pm os2host)
 set_target_properties(tav_view PROPERTIES OUTPUT_NAME view.exe SUFFIX "")
 
 

@@ -3,10 +3,18 @@
 #include <string>
 #include <vector>
 
+#include <os2host.h>
+
 #include "processor.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const os2::host::Program program{"attrib.exe",
+                                     "Makes a file of the system writable (-r) or read-only (+r).",
+                                     {"-r NAME", "+r NAME"}};
+    os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
+    if (line.exitNow)
+        return line.exitStatus;
+    std::vector<std::string> args(argv + line.firstOperand, argv + argc);
     std::vector<std::string> messages;
     int result = os2::cmd::RunAttrib(args, messages);
     for (const std::string& message : messages)

@@ -3,9 +3,21 @@
 #include <cstdio>
 #include <string>
 
+#include <os2host.h>
+
 #include "processor.h"
 
 int main(int argc, char** argv) {
+    const os2::host::Program program{
+        "cmd.exe",
+        "The command processor of the system: runs one command line, or a command file.",
+        {"/C LINE", "FILE.cmd"}};
+    os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
+    if (line.exitNow)
+        return line.exitStatus;
+    // From here argv[1] is the first operand.
+    argc -= line.firstOperand - 1;
+    argv += line.firstOperand - 1;
     os2::cmd::Processor processor;
     int result = 0;
     if (argc >= 3 && (std::string(argv[1]) == "/C" || std::string(argv[1]) == "/c")) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <os2host.h>
+
 #include "os2prf.h"
 #include "profile_store.h"
 
@@ -60,6 +62,17 @@ std::optional<std::string> Value(const char* app, const char* key) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const os2::host::Program program{
+        "os2prf",
+        "Lists and changes the user profile of the system that OS2_SYSTEM_ROOT names (else the "
+        "user's own).",
+        {"list [APP]", "get APP KEY", "set APP KEY VALUE", "delete APP [KEY]"}};
+    os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
+    if (line.exitNow)
+        return line.exitStatus;
+    // From here argv[1] is the first operand.
+    argc -= line.firstOperand - 1;
+    argv += line.firstOperand - 1;
     if (argc < 2)
         return Usage();
     std::string command = argv[1];

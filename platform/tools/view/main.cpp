@@ -4,10 +4,21 @@
 #include <string>
 
 #include <os2.h>
+#include <os2host.h>
 
 #include "viewer.h"
 
 int main(int argc, char** argv) {
+    const os2::host::Program program{
+        "view.exe",
+        "Shows a topic of a book, found in the current folder or along BOOKSHELF.",
+        {"BOOK [TOPIC]"}};
+    os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
+    if (line.exitNow)
+        return line.exitStatus;
+    // From here argv[1] is the first operand.
+    argc -= line.firstOperand - 1;
+    argv += line.firstOperand - 1;
     if (argc < 2) {
         std::fprintf(stderr, "Usage: view book [topic]\n");
         return 1;
