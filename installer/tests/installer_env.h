@@ -31,6 +31,7 @@
 #include "pm/dialogs/dlghooks.h"
 #include "shutdown.h"
 #include "system.h"
+#include "testing/dialogs/dialogs.h"
 
 namespace fs = std::filesystem;
 
@@ -197,8 +198,16 @@ class InstallerTest : public ::testing::Test {
     fs::path base_;
     fs::path source_;
 
+    // Every control of the window or box can be read and clicked: none lies under its title bar
+    // or its border.
+    static void ExpectClearOfFrame(const os2::dlg::ShownDialog& shown) {
+        for (const std::string& fault : os2::testing::ControlsUnderFrame(shown.hwnd))
+            ADD_FAILURE() << '"' << shown.title << "\": " << fault;
+    }
+
   private:
     void Observe(const os2::dlg::ShownDialog& shown) {
+        ExpectClearOfFrame(shown);
         if (!shown.messageBox && shown.id != IDD_QUERY)
             return; // the main window, or a help window
         boxes.push_back(shown);

@@ -18,6 +18,7 @@ class QueryBoxTest : public InstallerTest {
     ULONG Show(const QuerySpec& query, ULONG button, Layout& layout) {
         os2::dlg::SetDialogObserver([&](const os2::dlg::ShownDialog& shown) {
             boxes.push_back(shown);
+            ExpectClearOfFrame(shown);
             WinQueryWindowPos(shown.hwnd, &layout.box);
             WinQueryWindowPos(WinWindowFromID(shown.hwnd, IDT_QUERY_TEXT), &layout.text);
             WinQueryWindowPos(WinWindowFromID(shown.hwnd, IDB_QUERY_BUTTON1), &layout.button1);
@@ -138,6 +139,7 @@ TEST_F(QueryBoxTest, TheInstallersBoxes) {
         std::string label1, label2;
         os2::dlg::SetDialogObserver([&](const os2::dlg::ShownDialog& shown) {
             EXPECT_EQ(shown.title, c.title);
+            ExpectClearOfFrame(shown);
             panel = CurrentHelpPanel;
             visible2 = WinIsWindowVisible(WinWindowFromID(shown.hwnd, IDB_QUERY_BUTTON2));
             for (const os2::dlg::ShownControl& control : shown.controls) {

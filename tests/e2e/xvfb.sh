@@ -11,7 +11,7 @@
 # Screenshots worth keeping after the run go to $E2E_ARTIFACTS. Pixels of a screenshot are
 # read in Python with tests/e2e/pngcheck.py.
 
-E2E_ARTIFACTS=/tmp/tav-artifacts
+E2E_ARTIFACTS=${E2E_ARTIFACTS:-/tmp/tav-artifacts}
 E2E_PIDS=()
 
 xvfb_start() {

@@ -4,6 +4,7 @@
 
 #include "chartres.h"
 #include "monitorenv.h"
+#include "testing/dialogs/dialogs.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ TEST_P(AboutLogo, KeepsTheLogoForTheScreenAndSitsTopRight) {
     SWP swp = Pos(about);
     EXPECT_EQ(swp.x + swp.cx, GetParam().width);
     EXPECT_EQ(swp.y + swp.cy, 600);
+    // The 36-point "Corvane" line and the others lie below the title bar, inside the border.
+    std::vector<std::string> covered = os2::testing::ControlsUnderFrame(about);
+    EXPECT_TRUE(covered.empty()) << covered.front();
     EXPECT_TRUE(WinIsWindowVisible(about));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(about, IDB_ABOUT_OK));
     WinDestroyWindow(about);

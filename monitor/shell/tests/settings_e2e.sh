@@ -54,9 +54,10 @@ settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no
 read -r sx sy sw sh < <(geometry "$settings")
 echo "Settings at $sx,$sy ${sw}x$sh"
 
-# Its "IP ~Thru" box: (12, 36) in dialog units of 2 x 2 pixels from the lower-left corner.
-box_x=$((sx + 24 + 12))
-box_y=$((sy + sh - 72 - 10))
+# Its "IP ~Thru" box: (12, 36) in dialog units of 2 x 2 pixels from the lower-left corner of
+# the area inside the 3-pixel border; 12 pixels into it, half its 20-pixel height up.
+box_x=$((sx + 3 + 24 + 12))
+box_y=$((sy + sh - 3 - 72 - 10))
 xdotool mousemove "$box_x" "$box_y" click 1
 gone "IP Thru" 15 || fail "IP Thru is still there after switching it off"
 value=$("$TAV_BUILD_DIR/bin/os2prf" get Tavrelon IPThruWindow) || fail "IPThruWindow not written"

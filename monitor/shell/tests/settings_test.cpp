@@ -5,6 +5,7 @@
 
 #include "chartres.h"
 #include "monitorenv.h"
+#include "testing/dialogs/dialogs.h"
 #include "windowtable.h"
 
 #include <fstream>
@@ -37,11 +38,15 @@ class SettingsDialog : public MonitorSystem {
 TEST_F(SettingsDialog, OpensAtThreeQuartersWithEveryBoxOnForAFreshProfile) {
     HWND dlg = OpenSettingsDialog();
     ASSERT_NE(dlg, NULLHANDLE);
+    // The template's 180 x 224 pixels lie inside the 3-pixel dialog border and below the
+    // 20-pixel title bar, so the dialog is 186 x 250 and is placed by that size.
     SWP swp = Pos(dlg);
-    EXPECT_EQ(swp.cx, 180);
-    EXPECT_EQ(swp.cy, 224);
-    EXPECT_EQ(swp.x, 633); // (1024 - 180) / 4 * 3
-    EXPECT_EQ(swp.y, 272); // (768 - 224) / 2
+    EXPECT_EQ(swp.cx, 186);
+    EXPECT_EQ(swp.cy, 250);
+    EXPECT_EQ(swp.x, 627); // (1024 - 186) / 4 * 3
+    EXPECT_EQ(swp.y, 259); // (768 - 250) / 2
+    std::vector<std::string> covered = os2::testing::ControlsUnderFrame(dlg);
+    EXPECT_TRUE(covered.empty()) << covered.front();
     for (ULONG i = 0; i < MonitorWindowCount; ++i)
         EXPECT_EQ(Check(dlg, MonitorWindowTable[i].id), 1u) << MonitorWindowTable[i].id;
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, IDB_DISMISS));
@@ -66,8 +71,8 @@ TEST_F(SettingsDialog, OpensAtThreeQuartersWithEveryBoxOnForAFreshProfile) {
 class SettingsOnOddScreen : public SettingsDialog {
   protected:
     void SetUp() override {
-        screenWidth_ = 1023;
-        screenHeight_ = 767;
+        screenWidth_ = 1025;
+        screenHeight_ = 769;
         SettingsDialog::SetUp();
     }
 };
@@ -75,8 +80,8 @@ class SettingsOnOddScreen : public SettingsDialog {
 TEST_F(SettingsOnOddScreen, DividesBeforeItMultiplies) {
     HWND dlg = OpenSettingsDialog();
     ASSERT_NE(dlg, NULLHANDLE);
-    EXPECT_EQ(Pos(dlg).x, 630); // 843 / 4 = 210, times 3; not 843 * 3 / 4 = 632
-    EXPECT_EQ(Pos(dlg).y, 271);
+    EXPECT_EQ(Pos(dlg).x, 627); // 839 / 4 = 209, times 3; not 839 * 3 / 4 = 629
+    EXPECT_EQ(Pos(dlg).y, 259); // 519 / 2
     WinDestroyWindow(dlg);
 }
 

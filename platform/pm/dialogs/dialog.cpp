@@ -1,9 +1,10 @@
 // Dialogs from templates: the frame with its controls, WM_INITDLG, the default dialog
 // processing, and the calls that reach a dialog's controls by id.
 //
-// A dialog is a standard frame without a client; its controls are the frame's children, placed
-// in the frame's own coordinates. The frame is subclassed with DialogWndProc, which hands every
-// message to the program's dialog procedure; WinDefDlgProc passes on to the frame.
+// A dialog is a standard frame without a client; its controls are the frame's children. The
+// template counts its coordinates in the area inside the border and below the title bar. The
+// frame is subclassed with DialogWndProc, which hands every message to the program's dialog
+// procedure; WinDefDlgProc passes on to the frame.
 #include "pm/dialogs/dlgstate.h"
 
 #include <cstring>
@@ -86,6 +87,13 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE& tmp
     if (!frame) {
         return NULLHANDLE;
     }
+    // The template is the area inside the border and below the title bar: the frame grows
+    // around it, so that no control lies beneath the frame's own parts.
+    RECTL area = {0, 0, PixelsX(tmpl.cx), PixelsY(tmpl.cy)};
+    WinCalcFrameRect(frame, &area, FALSE);
+    WinSetWindowPos(frame, NULLHANDLE, 0, 0, area.xRight - area.xLeft, area.yTop - area.yBottom,
+                    SWP_SIZE);
+    const POINTL corner = {-area.xLeft, -area.yBottom}; // the template's (0, 0)
     SetFont(frame, tmpl.font);
     DialogState& state = AddDialog(frame);
     state.dlgProc = dlgProc;
@@ -93,10 +101,10 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE& tmp
 
     for (ULONG i = 0; i < tmpl.count; ++i) {
         const DLGITEM& item = tmpl.items[i];
-        HWND control =
-            WinCreateWindow(frame, item.kind, item.text ? item.text : "", item.style,
-                            PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy),
-                            frame, HWND_TOP, item.id, nullptr, nullptr);
+        HWND control = WinCreateWindow(frame, item.kind, item.text ? item.text : "", item.style,
+                                       corner.x + PixelsX(item.x), corner.y + PixelsY(item.y),
+                                       PixelsX(item.cx), PixelsY(item.cy), frame, HWND_TOP, item.id,
+                                       nullptr, nullptr);
         if (!control) {
             WinDestroyWindow(frame);
             return NULLHANDLE;

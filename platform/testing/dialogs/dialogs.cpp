@@ -193,4 +193,59 @@ void TypeKey(USHORT vk, char ch, unsigned modifiers) {
     PostKey(vk, ch, modifiers);
 }
 
+std::vector<std::string> ControlsUnderFrame(HWND hwndDlg) {
+    auto rectOf = [](HWND hwnd) {
+        SWP swp = {};
+        WinQueryWindowPos(hwnd, &swp);
+        return RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+    };
+    auto overlap = [](const RECTL& a, const RECTL& b) {
+        return a.xLeft < b.xRight && b.xLeft < a.xRight && a.yBottom < b.yTop && b.yBottom < a.yTop;
+    };
+    ULONG style = WinQueryWindowULong(hwndDlg, QWL_STYLE);
+    LONG bx = 0, by = 0;
+    if (style & FS_SIZEBORDER) {
+        bx = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+        by = WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER);
+    } else if (style & FS_DLGBORDER) {
+        bx = WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME);
+        by = WinQuerySysValue(HWND_DESKTOP, SV_CYDLGFRAME);
+    } else if (style & FS_BORDER) {
+        bx = WinQuerySysValue(HWND_DESKTOP, SV_CXBORDER);
+        by = WinQuerySysValue(HWND_DESKTOP, SV_CYBORDER);
+    }
+    RECTL frame = rectOf(hwndDlg);
+    RECTL inside = {bx, by, frame.xRight - frame.xLeft - bx, frame.yTop - frame.yBottom - by};
+    struct Part {
+        const char* name;
+        ULONG id;
+    };
+    const Part parts[] = {{"the title bar", FID_TITLEBAR},
+                          {"the system-menu button", FID_SYSMENU},
+                          {"the close button", FID_CLOSEBUTTON},
+                          {"the minimize and maximize buttons", FID_MINMAX}};
+    std::vector<std::string> faults;
+    for (const os2::dlg::ShownControl& control : os2::dlg::DescribeDialog(hwndDlg).controls) {
+        RECTL r = rectOf(control.hwnd);
+        std::string where;
+        if (r.xLeft < inside.xLeft || r.yBottom < inside.yBottom || r.xRight > inside.xRight ||
+            r.yTop > inside.yTop) {
+            where = "the border";
+        }
+        for (const Part& part : parts) {
+            HWND h = WinWindowFromID(hwndDlg, part.id);
+            if (h && (WinQueryWindowULong(h, QWL_STYLE) & WS_VISIBLE) && overlap(r, rectOf(h))) {
+                where += (where.empty() ? "" : " and ") + std::string(part.name);
+            }
+        }
+        if (!where.empty()) {
+            faults.push_back(std::to_string(control.id) + " '" + PlainLabel(control.text) + "' " +
+                             std::to_string(r.xLeft) + "," + std::to_string(r.yBottom) + " " +
+                             std::to_string(r.xRight - r.xLeft) + "x" +
+                             std::to_string(r.yTop - r.yBottom) + " under " + where);
+        }
+    }
+    return faults;
+}
+
 } // namespace os2::testing

@@ -63,4 +63,9 @@ void TypeKey(USHORT vk, char ch = 0, unsigned modifiers = 0);
 // The label of a control as it reads on screen: without '~' marks.
 std::string PlainLabel(const std::string& text);
 
+// The controls of a dialog or box that reach into its title bar, system-menu button or border,
+// each as "id 'label' x,y cx x cy under ..."; empty when all of them lie wholly in the area the
+// frame leaves them, where they can be read and clicked.
+std::vector<std::string> ControlsUnderFrame(HWND hwndDlg);
+
 } // namespace os2::testing

@@ -93,16 +93,18 @@ class Dialogs : public DialogTest {
 TEST_F(Dialogs, SettingsShapeComesUpAtItsSizeInDialogUnits) {
     int params = 0;
     HWND dlg = Open(200, &params);
+    // The template's 180 x 224 pels, with the 3-pel dialog border around them and the 20-pel
+    // title bar above.
     SWP swp = PosOf(dlg);
-    EXPECT_EQ(swp.cx, 180);
-    EXPECT_EQ(swp.cy, 224);
+    EXPECT_EQ(swp.cx, 186);
+    EXPECT_EQ(swp.cy, 250);
     EXPECT_EQ(swp.x, 188);
     EXPECT_EQ(swp.y, 14);
     EXPECT_TRUE(WinIsWindowVisible(dlg));
 
     SWP memory = PosOf(WinWindowFromID(dlg, 211));
-    EXPECT_EQ(memory.x, 24);
-    EXPECT_EQ(memory.y, 144);
+    EXPECT_EQ(memory.x, 3 + 24);
+    EXPECT_EQ(memory.y, 3 + 144);
     EXPECT_EQ(memory.cx, 142);
     EXPECT_EQ(memory.cy, 20);
 
@@ -114,6 +116,70 @@ TEST_F(Dialogs, SettingsShapeComesUpAtItsSizeInDialogUnits) {
     EXPECT_EQ(HWNDFROMMP(inits[0].mp1), WinWindowFromID(dlg, 208));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, 208));
     WinDestroyWindow(dlg);
+}
+
+// A template counts in the area that the frame leaves inside its border and below its title
+// bar: the frame grows around it, and controls at its very edges stay clear of the frame's parts
+// and are drawn whole.
+TEST_F(Dialogs, TemplateAreaLiesInsideTheBorderAndBelowTheTitleBar) {
+    static const DLGITEM items[] = {
+        {1, WC_BUTTON, 0, 0, 20, 10, "~Low", kCheck, nullptr},
+        {2, WC_STATIC, 0, 40, 100, 10, "Top line", SS_TEXT | DT_LEFT | DT_TOP | WS_VISIBLE,
+         nullptr},
+        {3, WC_BUTTON, 80, 0, 20, 10, "~Right", kCheck, nullptr},
+    };
+    struct Case {
+        const char* name;
+        ULONG style;
+        ULONG fcf;
+        LONG border, title;
+    };
+    const Case cases[] = {
+        {"dialog border, title bar, system menu", FS_DLGBORDER, FCF_TITLEBAR | FCF_SYSMENU, 3, 20},
+        {"thin border, title bar", FS_BORDER, FCF_TITLEBAR, 1, 20},
+        {"sizing border, system menu, close button", FS_SIZEBORDER, FCF_SYSMENU | FCF_CLOSEBUTTON,
+         4, 20},
+        {"no frame parts", 0, 0, 0, 0},
+    };
+    const uint32_t background =
+        static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_DIALOGBACKGROUND, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ULONG style = c.style | WS_VISIBLE;
+        const DLGTEMPLATE tmpl = {9,  "Edges", 10,    10,      100,
+                                  50, style,   c.fcf, nullptr, DLGITEMS(items)};
+        HWND dlg = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &tmpl, nullptr);
+        ASSERT_NE(dlg, NULLHANDLE);
+        Pump();
+        SWP swp = PosOf(dlg);
+        EXPECT_EQ(swp.cx, 200 + 2 * c.border);
+        EXPECT_EQ(swp.cy, 100 + 2 * c.border + c.title);
+        EXPECT_EQ(PosOf(WinWindowFromID(dlg, 1)).x, c.border);
+        EXPECT_EQ(PosOf(WinWindowFromID(dlg, 1)).y, c.border);
+        EXPECT_EQ(PosOf(WinWindowFromID(dlg, 3)).x + 40, swp.cx - c.border);
+        EXPECT_EQ(PosOf(WinWindowFromID(dlg, 2)).y + 20, swp.cy - c.border - c.title);
+        // The program's view of it: the frame's client area is the template's.
+        RECTL area = {0, 0, swp.cx, swp.cy};
+        WinCalcFrameRect(dlg, &area, TRUE);
+        EXPECT_EQ(area.xRight - area.xLeft, 200);
+        EXPECT_EQ(area.yTop - area.yBottom, 100);
+        std::vector<std::string> faults = os2::testing::ControlsUnderFrame(dlg);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        // The top line is drawn whole: its top row shows the dialog's background, not the title
+        // bar, and its text shows below.
+        HWND top = WinWindowFromID(dlg, 2);
+        int covered = 0, ink = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                bool plain = PelOf(top, x, y) == background;
+                covered += y == 19 && !plain;
+                ink += !plain;
+            }
+        }
+        EXPECT_EQ(covered, 0);
+        EXPECT_GT(ink, 20);
+        WinDestroyWindow(dlg);
+    }
 }
 
 TEST_F(Dialogs, FocusSetInInitDlgIsKept) {
@@ -153,8 +219,7 @@ TEST_F(Dialogs, CheckBoxesToggleAndReportTheirIds) {
         Seen().clear();
         switch (c.way) {
         case Way::Click: {
-            // Low in the box: the top of "Startup About" lies beneath the title bar.
-            POINTL at = {PosOf(box).cx / 2, 3};
+            POINTL at = {PosOf(box).cx / 2, PosOf(box).cy / 2};
             WinMapWindowPoints(box, HWND_DESKTOP, &at, 1);
             os2::testing::ClickAt(at.x, at.y);
             break;
@@ -342,19 +407,18 @@ void PostMouse(os2::display::EventKind kind, POINTL at) {
     os2::display::AsHeadless(os2::pm::CurrentDriver())->PostEvent(ev);
 }
 
-// Templates put their top row where the title bar goes, and controls at the very edge. The
-// frame's title bar, system-menu button and border stay above such controls: drawn over them,
-// given the pointer before them, and kept on top when a control is raised.
+// A template's controls lie below the title bar and inside the border, but a program may move a
+// control anywhere. The frame's title bar, system-menu button and border stay above such a
+// control: drawn over it, given the pointer before it, and kept on top when it is raised.
 class FrameOverControls : public Dialogs {
   protected:
     void SetUp() override {
         Dialogs::SetUp();
         static const DLGITEM items[] = {
-            {1, WC_BUTTON, 0, 35, 90, 10, "~Beneath", kCheck, nullptr},
+            {1, WC_BUTTON, 0, 30, 90, 10, "~Beneath", kCheck, nullptr},
             {2, WC_BUTTON, 5, 5, 40, 14, "~Dismiss", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
              nullptr},
         };
-        // 180 x 100 pels; the title row is y 77..96, the check box y 70..89.
         static const DLGTEMPLATE tmpl = {9,
                                          "Overlapped Title",
                                          20,
@@ -367,10 +431,15 @@ class FrameOverControls : public Dialogs {
                                          DLGITEMS(items)};
         dlg = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &tmpl, nullptr);
         ASSERT_NE(dlg, NULLHANDLE);
-        Pump();
         box = WinWindowFromID(dlg, 1);
         title = WinWindowFromID(dlg, FID_TITLEBAR);
         ASSERT_NE(title, NULLHANDLE);
+        EXPECT_TRUE(os2::testing::ControlsUnderFrame(dlg).empty());
+        // Across the whole frame, reaching 13 pels up into the title bar.
+        WinSetWindowPos(box, NULLHANDLE, 0, PosOf(title).y - 7, PosOf(dlg).cx, 20,
+                        SWP_MOVE | SWP_SIZE);
+        beside = PosOf(box).y + 5;
+        Pump();
     }
     void TearDown() override {
         WinDestroyWindow(dlg);
@@ -394,15 +463,17 @@ class FrameOverControls : public Dialogs {
         }
         EXPECT_GT(ink, 30) << "the title's text is drawn";
         // The dialog's outer line runs past the check box's left end.
-        EXPECT_EQ(PelOf(dlg, 0, 75),
+        EXPECT_EQ(PelOf(dlg, 0, beside),
                   static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOWFRAME, 0)));
     }
 
     HWND dlg = NULLHANDLE, box = NULLHANDLE, title = NULLHANDLE;
+    LONG beside = 0; // a row of the box's
 };
 
 TEST_F(FrameOverControls, TitleBarAndBorderAreDrawnOverTheControlBeneath) {
     ASSERT_GT(PosOf(box).y + PosOf(box).cy, PosOf(title).y) << "the box reaches under the title";
+    EXPECT_EQ(os2::testing::ControlsUnderFrame(dlg).size(), 1u);
     ExpectTitleBarWhole();
     // The box paints again, and is raised: the frame's parts still show.
     WinInvalidateRect(box, nullptr, FALSE);
@@ -428,7 +499,7 @@ TEST_F(FrameOverControls, PointerOnTheTitleReachesTheTitleBarAndDragsTheDialog) 
     const Case cases[] = {
         {"title bar over the box", {t.x + t.cx / 2, t.y + t.cy / 2}, title},
         {"system menu over the box", {10, t.y + t.cy / 2}, WinWindowFromID(dlg, FID_SYSMENU)},
-        {"border beside the box", {1, 75}, dlg},
+        {"border beside the box", {1, beside}, dlg},
         {"box below the title bar", {60, t.y - 1}, box},
     };
     for (const Case& c : cases) {
@@ -509,8 +580,8 @@ TEST_F(Dialogs, BitmapStaticIsSizedByItsBitmapAndShowsIt) {
     SWP swp = PosOf(bitmap);
     EXPECT_EQ(swp.cx, 6);
     EXPECT_EQ(swp.cy, 3);
-    EXPECT_EQ(swp.x, 200);
-    EXPECT_EQ(swp.y, 60);
+    EXPECT_EQ(swp.x, 3 + 200); // inside the dialog border
+    EXPECT_EQ(swp.y, 3 + 60);
     EXPECT_EQ(PelOf(bitmap, 0, 0), 0xFF0000u);
     EXPECT_EQ(PelOf(bitmap, 5, 1), 0x00FF00u);
     EXPECT_EQ(PelOf(bitmap, 0, 2), 0xFF0000u);

@@ -47,6 +47,48 @@ TEST_F(MessageBoxes, AnswersTheButtonPressed) {
     }
 }
 
+// Whatever its buttons, icon, text and title, a box keeps its icon, text and buttons clear of
+// its title bar and border.
+TEST_F(MessageBoxes, ControlsStayClearOfTheTitleBarAndBorder) {
+    std::string longText;
+    while (longText.size() < 300) {
+        longText += "Your CONFIG.SYS file has been updated.\n";
+    }
+    struct Case {
+        const char* text;
+        const char* title;
+        ULONG style;
+    };
+    const Case cases[] = {
+        {"Tavrelon *Requires* At Least One Window", "Tavrelon Settings",
+         MB_OK | MB_INFORMATION | MB_MOVEABLE},
+        {longText.c_str(), "Help Error", MB_OK | MB_INFORMATION | MB_MOVEABLE},
+        {"x", "A title a good deal longer than the one word of its text", MB_OK | MB_NOICON},
+        {"Sure?", "Question", MB_YESNOCANCEL | MB_QUERY | MB_HELP},
+        {"", nullptr, MB_ABORTRETRYIGNORE | MB_ERROR},
+        {"Go on?", "Warning", MB_ENTERCANCEL | MB_WARNING | MB_SYSTEMMODAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title ? c.title : "(no title)");
+        std::vector<std::string> faults;
+        size_t controls = 0;
+        DialogScript script;
+        script.Answer([&](const ShownDialog& shown) {
+            faults = os2::testing::ControlsUnderFrame(shown.hwnd);
+            controls = shown.controls.size();
+            for (const auto& control : shown.controls) {
+                if (control.kind == "button" && control.id != MBID_HELP) {
+                    WinPostMsg(control.hwnd, BM_CLICK, MPVOID, MPVOID);
+                    break;
+                }
+            }
+        });
+        WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, c.text, c.title, 0, c.style);
+        EXPECT_GE(controls, 2u);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+}
+
 TEST_F(MessageBoxes, EscDoesNothingWithoutACancelButton) {
     DialogScript script;
     script.Answer([](const ShownDialog& shown) {
