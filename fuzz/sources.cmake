@@ -3,7 +3,7 @@
 set(_so32 ${PROJECT_SOURCE_DIR}/platform/so32dll)
 tav_add_fuzzer(so32_procnet
   SOURCES ${_so32}/fuzz/procnet_fuzz.cpp ${_so32}/netcounters.cpp ${_so32}/interfaces.cpp
-          ${_so32}/statrecords.cpp
+          ${_so32}/statrecords.cpp ${_so32}/tcproles.cpp
   LIBS os2api)
 target_include_directories(so32_procnet PRIVATE ${_so32})
 set(_sources ${PROJECT_SOURCE_DIR}/monitor/sources)

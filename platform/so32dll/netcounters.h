@@ -27,6 +27,11 @@ struct InterfaceBytes {
 
 std::vector<InterfaceBytes> ParseNetDev(std::string_view text);
 
+// A counter as the stack kept it: its low 32 bits, wrapping.
+inline uint32_t Low32(int64_t v) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(v));
+}
+
 // Whole contents of a small host file (at most a few MiB); empty when it cannot be read.
 std::string ReadHostFile(const std::string& path);
 

@@ -6,6 +6,7 @@
 
 #include "netcounters.h"
 #include "statrecords.h"
+#include "tcproles.h"
 
 namespace {
 

@@ -9,13 +9,6 @@
 #include "interfaces.h"
 
 namespace so32 {
-namespace {
-
-ULONG Low32(int64_t v) {
-    return static_cast<ULONG>(static_cast<uint64_t>(v));
-}
-
-} // namespace
 
 void FillIpStat(const KeyedTable& snmp, char* record) {
     std::memset(record, 0, IPSTAT_SIZE);
@@ -35,23 +28,6 @@ void FillIfStat(const std::vector<InterfaceBytes>& interfaces, char* record) {
                       SockStatGet32(record, entry + IFSTAT_BYTES_SENT) +
                           static_cast<ULONG>(interfaces[i].sent));
     }
-}
-
-void FillTcpStat(const KeyedTable& snmp, const KeyedTable& netstat, char* record) {
-    std::memset(record, 0, TCPSTAT_SIZE);
-    int64_t inSegs = TableValue(snmp, "Tcp", "InSegs");
-    int64_t inErrs = TableValue(snmp, "Tcp", "InErrs");
-    SockStatPut32(record, TCPSTAT_GOOD_SENT, Low32(TableValue(snmp, "Tcp", "OutSegs")));
-    SockStatPut32(record, TCPSTAT_GOOD_RECEIVED, Low32(inSegs) - Low32(inErrs));
-    SockStatPut32(record, TCPSTAT_BAD_RETRANSMITTED, Low32(TableValue(snmp, "Tcp", "RetransSegs")));
-    SockStatPut32(record, TCPSTAT_BAD_RECEIVED, Low32(inErrs));
-    SockStatPut32(record, TCPSTAT_BAD_LOST_RETRANSMIT,
-                  Low32(TableValue(netstat, "TcpExt", "TCPLostRetransmit")));
-    SockStatPut32(record, TCPSTAT_BAD_BACKLOG_DROP,
-                  Low32(TableValue(netstat, "TcpExt", "TCPBacklogDrop")));
-    SockStatPut32(record, TCPSTAT_BAD_QUEUE_DROP,
-                  Low32(TableValue(netstat, "TcpExt", "TCPOFODrop")) +
-                      Low32(TableValue(netstat, "TcpExt", "TCPRcvQDrop")));
 }
 
 std::vector<InterfaceBytes> CountedInterfaces(std::string_view netDev,

@@ -1,5 +1,6 @@
-// Fills the three statistics records of the sockets library from the host's counters, each
-// counter cut to its low 32 bits so that it wraps as the stack's own counters did.
+// Fills the IP and interface statistics records of the sockets library from the host's
+// counters, each cut to its low 32 bits so that it wraps as the stack's own counters did.
+// The TCP record is tcproles.h's.
 #pragma once
 
 #include <string>
@@ -15,9 +16,6 @@ void FillIpStat(const KeyedTable& snmp, char* record);
 // One entry in use per interface, bytes received and sent. Interfaces beyond the table's
 // entries are added into its last entry, so the sums stay whole.
 void FillIfStat(const std::vector<InterfaceBytes>& interfaces, char* record);
-// Good: segments sent, segments received without error. Bad: retransmitted segments,
-// segments received in error, lost retransmissions, and segments dropped on arrival.
-void FillTcpStat(const KeyedTable& snmp, const KeyedTable& netstat, char* record);
 
 // The interfaces of a /proc/net/dev text that are counted, each name once.
 std::vector<InterfaceBytes> CountedInterfaces(std::string_view netDev,

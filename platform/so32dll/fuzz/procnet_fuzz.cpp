@@ -6,6 +6,7 @@
 #include <os2sock.h>
 
 #include "statrecords.h"
+#include "tcproles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

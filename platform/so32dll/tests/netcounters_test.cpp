@@ -91,24 +91,12 @@ TEST(NetDev, ReadsBytesOfEachInterfaceAndSkipsBrokenLines) {
     EXPECT_EQ(ifs[2].sent, 6u);
 }
 
-TEST(StatRecords, IpAndTcpRecordsCarryLow32BitsAtTheirOffsets) {
+TEST(StatRecords, IpRecordCarriesLow32BitsAtItsOffsets) {
     KeyedTable snmp = ParseKeyedTable(kSnmp);
-    KeyedTable netstat = ParseKeyedTable("TcpExt: TCPLostRetransmit TCPBacklogDrop TCPOFODrop "
-                                         "TCPRcvQDrop\nTcpExt: 11 12 13 14\n");
     char ip[IPSTAT_SIZE];
     FillIpStat(snmp, ip);
     EXPECT_EQ(SockStatGet32(ip, IPSTAT_PKTS_RECEIVED), 5u); // 2^32 + 5 wrapped
     EXPECT_EQ(SockStatGet32(ip, IPSTAT_PKTS_SENT), 704u);
-
-    char tcp[TCPSTAT_SIZE];
-    FillTcpStat(snmp, netstat, tcp);
-    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_GOOD_SENT), 679u);
-    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_GOOD_RECEIVED), 1480u);
-    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_RETRANSMITTED), 7u);
-    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_RECEIVED), 3u);
-    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_LOST_RETRANSMIT), 11u);
-    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_BACKLOG_DROP), 12u);
-    EXPECT_EQ(SockStatGet32(tcp, TCPSTAT_BAD_QUEUE_DROP), 27u);
 }
 
 TEST(StatRecords, InterfaceTableFillsEntriesInUseAndKeepsTheRestZero) {
