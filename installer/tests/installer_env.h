@@ -56,7 +56,7 @@ class InstallerTest : public ::testing::Test {
             file.result = -1;
         UseSourceFolder("unpack");
 
-        os2::pm::UseHeadlessDisplay(1024, 768);
+        os2::pm::UseHeadlessDisplay(screenWidth_, screenHeight_);
         os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) { Observe(shown); });
         hab = WinInitialize(0);
         ASSERT_NE(hab, NULLHANDLE);
@@ -194,6 +194,7 @@ class InstallerTest : public ::testing::Test {
     HAB hab = NULLHANDLE;
     HMQ hmq = NULLHANDLE;
     HWND owner = NULLHANDLE;
+    int screenWidth_ = 1024, screenHeight_ = 768; // set before SetUp for another screen
     std::vector<os2::dlg::ShownDialog> boxes;
     fs::path base_;
     fs::path source_;

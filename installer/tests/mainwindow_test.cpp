@@ -82,6 +82,68 @@ TEST_F(MainWindowTest, HelpErrorsPickThePanel) {
     EXPECT_EQ(boxes[0].text, "Help Error 5 (0x5)");
 }
 
+// Help asked for in a box goes beside the box, never over it, on a large screen and a small one;
+// the help window the installer opened at its start moves there.
+class HelpBesideTheBox : public MainWindowTest, public ::testing::WithParamInterface<SIZEL> {
+  protected:
+    void SetUp() override {
+        screenWidth_ = GetParam().cx;
+        screenHeight_ = GetParam().cy;
+        MainWindowTest::SetUp();
+    }
+};
+
+TEST_P(HelpBesideTheBox, HelpFromABoxLiesBesideIt) {
+    HWND instance = WinQueryHelpInstance(main);
+    ASSERT_NE(instance, NULLHANDLE);
+    os2::help::HelpWindowState state;
+    ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state)) << "help opened at the start";
+    struct Case {
+        ULONG (*show)(HWND);
+        const char* title;
+        ULONG panel;
+    } cases[] = {
+        {QueryWhereToInstall, "Where To Install?", 2},
+        {QueryWhenToShutdown, "When To Shutdown?", 6},
+        {QueryInstallFailed, "Install Failed!", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        SWP box = {}, help = {};
+        ULONG panel = 0;
+        beforeAnswer = [&](const os2::dlg::ShownDialog& shown) {
+            // As the box's Help button asks.
+            WinSendMsg(shown.hwnd, WM_HELP, MPFROMSHORT(IDB_HELP),
+                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+            WinQueryWindowPos(shown.hwnd, &box);
+            os2::help::HelpWindowState now;
+            if (os2::help::QueryHelpWindow(instance, now)) {
+                WinQueryWindowPos(now.frame, &help);
+                panel = now.panelId;
+            }
+        };
+        Script({{c.title, 201}});
+        c.show(main);
+        EXPECT_EQ(panel, c.panel);
+        ASSERT_GT(help.cx, 0);
+        EXPECT_TRUE(help.x >= box.x + box.cx || help.x + help.cx <= box.x ||
+                    help.y >= box.y + box.cy || help.y + help.cy <= box.y)
+            << "help at " << help.x << "," << help.y << " " << help.cx << "x" << help.cy
+            << " covers the box at " << box.x << "," << box.y << " " << box.cx << "x" << box.cy;
+        EXPECT_GE(help.x, 0);
+        EXPECT_GE(help.y, 0);
+        EXPECT_LE(help.x + help.cx, screenWidth_);
+        EXPECT_LE(help.y + help.cy, screenHeight_);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpBesideTheBox,
+                         ::testing::Values(SIZEL{1024, 768}, SIZEL{800, 600}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.cx) + "x" +
+                                    std::to_string(info.param.cy);
+                         });
+
 // Answering a question box closes the help window that was open for it.
 TEST_F(MainWindowTest, AnsweringABoxClosesHelp) {
     HWND instance = WinQueryHelpInstance(main);

@@ -293,8 +293,10 @@ void PlaceBeside(HWND frame, HWND reference) {
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
 }
 
+// The window a help window goes beside: the one the program named, else the one that asked
+// (a box asks through its owner's instance, and its help must not cover it).
 HWND ReferenceWindow(const Instance& inst) {
-    for (HWND w : {inst.activeWindow, inst.requester})
+    for (HWND w : {inst.activeWindow, inst.asker, inst.requester})
         if (w != NULLHANDLE && WinIsWindow(NULLHANDLE, w))
             return TopLevelOf(w);
     HWND active = WinQueryActiveWindow(HWND_DESKTOP);
@@ -327,10 +329,14 @@ void ShowPanel(Instance& inst, const Panel& panel) {
     bool wasShown = view.panel != nullptr;
     view.panel = &panel;
     view.scrollTop = 0;
-    if (!wasShown)
-        PlaceBeside(view.frame, ReferenceWindow(inst));
-    else
+    // A window the user moved stays put while the same window asks again.
+    HWND reference = ReferenceWindow(inst);
+    if (!wasShown || reference != view.beside) {
+        PlaceBeside(view.frame, reference);
+        view.beside = reference;
+    } else {
         WinSetWindowPos(view.frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+    }
     WinSetFocus(HWND_DESKTOP, view.client);
     WinInvalidateRect(view.client, nullptr, FALSE);
 }

@@ -63,6 +63,7 @@ MRESULT HelpRequest(HWND hwnd, MPARAM, MPARAM) {
     if (!inst)
         return (MRESULT)0;
     inst->requester = target;
+    inst->asker = hwnd;
     if (!inst->hasHelpTable)
         WinSendMsg(target, HM_ERROR, MPFROMLONG(HMERR_HELPTABLE_UNDEFINE), MPVOID);
     return (MRESULT)0;

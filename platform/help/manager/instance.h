@@ -15,6 +15,7 @@ struct HelpView {
     HWND frame = 0;
     HWND client = 0;
     const Panel* panel = nullptr;
+    HWND beside = 0;   // the window it was placed beside
     int scrollTop = 0; // pixels of the text scrolled out at the top
     bool quitOnClose = false;
 };
@@ -25,7 +26,8 @@ struct Instance {
     std::string windowTitle;
     bool hasHelpTable = false;
     std::vector<HelpFile> libraries;
-    HWND requester = 0;       // the window whose help request came last
+    HWND requester = 0;       // the associated window whose help request came last
+    HWND asker = 0;           // the window that made that request: an owned box, say
     HWND activeWindow = 0;    // HM_SET_ACTIVE_WINDOW: help windows go beside it
     bool quitOnClose = false; // the viewer's: its help window is the program's only window
     HelpView view;

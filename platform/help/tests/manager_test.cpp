@@ -238,6 +238,57 @@ TEST_F(HelpManager, HelpWindowIsPlacedBesideItsWindowAndOnTheScreen) {
     }
 }
 
+// A box asks for help through its owner's instance; the help window, open beside the owner or
+// not yet open, goes beside the box. Asked again by the same box, it stays where the user put it.
+TEST_F(HelpManager, HelpAskedForInAnOwnedBoxGoesBesideTheBox) {
+    auto apart = [](const SWP& a, const SWP& b) {
+        return a.x >= b.x + b.cx || a.x + a.cx <= b.x || a.y >= b.y + b.cy || a.y + a.cy <= b.y;
+    };
+    // The program's window at the top right, its box at the bottom right.
+    WinSetWindowPos(frame_, HWND_TOP, 378, 359, 646, 409, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    HWND box = WinCreateWindow(HWND_DESKTOP, "HelpTestApp", "Box", WS_VISIBLE, 578, 0, 446, 200,
+                               client_, HWND_TOP, 200, nullptr, nullptr);
+    ASSERT_NE(box, NULLHANDLE);
+    SWP boxPos;
+    WinQueryWindowPos(box, &boxPos);
+    for (bool openBefore : {true, false}) {
+        SCOPED_TRACE(openBefore ? "open beside the owner" : "not open");
+        HWND instance = Create("sample.hlp");
+        ASSERT_TRUE(WinAssociateHelpInstance(instance, client_));
+        os2::help::HelpWindowState state;
+        if (openBefore) {
+            WinSendMsg(client_, WM_HELP, MPVOID, MPVOID);
+            WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMSHORT(HM_RESOURCEID));
+            ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
+            SWP beside;
+            WinQueryWindowPos(state.frame, &beside);
+            EXPECT_EQ(beside.x, 378); // below the owner, which leaves no room at its sides
+            EXPECT_EQ(beside.y, 39);
+            EXPECT_FALSE(apart(beside, boxPos)) << "the start of the fault: it covers the box";
+        }
+        Log.clear();
+        WinSendMsg(box, WM_HELP, MPVOID, MPVOID);
+        ASSERT_EQ(Log.size(), 1u);
+        EXPECT_EQ(Log[0].hwnd, client_) << "the owner picks the panel";
+        WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(130), MPFROMSHORT(HM_RESOURCEID));
+        ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
+        SWP help;
+        WinQueryWindowPos(state.frame, &help);
+        EXPECT_TRUE(apart(help, boxPos)) << "at " << help.x << "," << help.y;
+        EXPECT_EQ(help.x + help.cx, boxPos.x); // to its left, the only side with room
+        EXPECT_EQ(help.y, 0);
+
+        WinSetWindowPos(state.frame, HWND_TOP, 10, 20, 0, 0, SWP_MOVE);
+        WinSendMsg(box, WM_HELP, MPVOID, MPVOID);
+        WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(100), MPFROMSHORT(HM_RESOURCEID));
+        WinQueryWindowPos(state.frame, &help);
+        EXPECT_EQ(help.x, 10);
+        EXPECT_EQ(help.y, 20);
+        WinDestroyHelpInstance(instance);
+    }
+    WinDestroyWindow(box);
+}
+
 TEST_F(HelpManager, PanelTheLibraryLacksAnswersAndReportsItsOwnCode) {
     HWND instance = Create("sample.hlp");
     ASSERT_TRUE(WinAssociateHelpInstance(instance, client_));
