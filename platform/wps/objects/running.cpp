@@ -68,6 +68,8 @@ class Registration {
             return;
         pid_ = getpid();
         MakeFolders();
+        // Programs killed without unregistering leave their records; each start sweeps them.
+        RunningPrograms();
         Stream out(DosOpenStream(EntryName(pid_).c_str(), "w"));
         if (!out)
             return;

@@ -16,8 +16,9 @@
 
 namespace os2::wps {
 
-// Registers the calling process once; later calls only replace the quit routine. The quit
-// routine runs on a thread of its own, so it must only post.
+// Registers the calling process once, dropping the records of programs that no longer run;
+// later calls only replace the quit routine. The quit routine runs on a thread of its own, so
+// it must only post.
 void RegisterRunningProgram(std::function<void()> onQuit);
 // Takes the registration away (also done at exit).
 void UnregisterRunningProgram();

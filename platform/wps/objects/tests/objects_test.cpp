@@ -1,5 +1,6 @@
 // Desktop objects on a system of its own: the store keyed by object id, the launchers that
 // realise the objects, and the shutdown that ends the system's programs and boots it.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,14 +141,13 @@ TEST(LauncherExec, QuotesWhatTheDesktopWouldReadOtherwise) {
         EXPECT_EQ(os2::wps::QuoteExecArgument(c.argument), c.quoted) << c.argument;
 }
 
-// A registered program is asked to quit, the shutdown waits for it, then boots the system.
-TEST_F(DesktopObjects, ShutdownEndsRegisteredProgramsThenBoots) {
-    Write("C:\\CONFIG.SYS",
-          Read("C:\\CONFIG.SYS") + "CALL=C:\\os2\\cmd.exe /C type nul >C:\\booted.txt\r\n");
-    // The helper is built beside this test program.
+// Starts the helper program of the system, built beside this test program, and waits until
+// it has registered.
+pid_t StartRunningHelper() {
     fs::path helper = fs::read_symlink("/proc/self/exe").parent_path() / "wps_running_helper";
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0)
+        return -1;
     pid_t child = fork();
     if (child == 0) {
         dup2(ready[1], STDOUT_FILENO);
@@ -156,8 +156,17 @@ TEST_F(DesktopObjects, ShutdownEndsRegisteredProgramsThenBoots) {
     }
     close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the helper did not start";
+    bool started = read(ready[0], &byte, 1) == 1;
     close(ready[0]);
+    return started ? child : -1;
+}
+
+// A registered program is asked to quit, the shutdown waits for it, then boots the system.
+TEST_F(DesktopObjects, ShutdownEndsRegisteredProgramsThenBoots) {
+    Write("C:\\CONFIG.SYS",
+          Read("C:\\CONFIG.SYS") + "CALL=C:\\os2\\cmd.exe /C type nul >C:\\booted.txt\r\n");
+    pid_t child = StartRunningHelper();
+    ASSERT_GT(child, 0) << "the helper did not start";
     ASSERT_EQ(os2::wps::RunningPrograms().size(), 1u);
 
     os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::Accept);
@@ -168,6 +177,22 @@ TEST_F(DesktopObjects, ShutdownEndsRegisteredProgramsThenBoots) {
     EXPECT_TRUE(Exists("C:\\booted.txt"));
     EXPECT_TRUE(os2::wps::RunningPrograms().empty());
     os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::FromEnvironment);
+}
+
+// A program killed by a signal cannot take its record away; the next start of any program
+// of the system drops it.
+TEST_F(DesktopObjects, RecordsOfKilledProgramsGoAtTheNextStart) {
+    pid_t child = StartRunningHelper();
+    ASSERT_GT(child, 0) << "the helper did not start";
+    std::string record = "C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(child);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(Exists(record));
+
+    os2::wps::RegisterRunningProgram([] {});
+    EXPECT_FALSE(Exists(record));
+    EXPECT_TRUE(Exists("C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(getpid())));
+    os2::wps::UnregisterRunningProgram();
 }
 
 TEST_F(DesktopObjects, ShutdownCanBeRefused) {
