@@ -226,6 +226,12 @@ bool UpdateProfile(const fs::path& file, const std::function<void(Profile&)>& ch
     while (::flock(lock.fd, LOCK_EX) != 0)
         if (errno != EINTR)
             return false;
+    // A profile the user made read-only refuses writes rather than being replaced; a replaced
+    // one keeps the permissions it had.
+    struct stat existing {};
+    bool present = ::stat(file.c_str(), &existing) == 0;
+    if (present && (existing.st_mode & S_IWUSR) == 0)
+        return false;
 
     Profile profile;
     if (ReadProfile(file, profile) == FileState::Damaged)
@@ -238,7 +244,7 @@ bool UpdateProfile(const fs::path& file, const std::function<void(Profile&)>& ch
     if (temp.fd < 0)
         return false;
     bool written = WriteAll(temp.fd, FormatProfile(profile)) && ::fsync(temp.fd) == 0;
-    ::fchmod(temp.fd, 0644);
+    ::fchmod(temp.fd, present ? existing.st_mode & 07777 : 0644);
     if (!written || ::rename(pattern.c_str(), file.c_str()) != 0) {
         ::unlink(pattern.c_str());
         return false;

@@ -389,4 +389,19 @@ TEST_F(ChartWindow, PositionStoreProblemsAreShownAndTheChartGoesOn) {
     EXPECT_EQ(restore[0].text, "Window MUST Have A Name (Possibly Not Frame Window?)");
 }
 
+// A profile the user made read-only is a store that fails like any other: the chart says so
+// at the drag, and the file stays as the user left it.
+TEST_F(ChartWindow, AReadOnlyProfileIsNotReplacedByADrag) {
+    Open("IP Pkts", 120);
+    std::filesystem::path profile = os2::dos::SystemRoot() / "profile" / "user.prf";
+    std::filesystem::permissions(profile, std::filesystem::perms(0444));
+    WinSetWindowPos(frame, NULLHANDLE, 50, 60, 0, 0, SWP_MOVE);
+    Pump();
+    EXPECT_EQ(Shown("SaveWindowPosition Error").size(), 1u);
+    EXPECT_EQ(std::filesystem::status(profile).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0444));
+    ULONG size = 0;
+    EXPECT_FALSE(PrfQueryProfileSize(HINI_USERPROFILE, "Tavrelon", "IP Pkts", &size));
+}
+
 } // namespace

@@ -105,4 +105,21 @@ TEST_F(PrfFile, NextWriteReplacesTheWholeFileAndKeepsTheDamagedOne) {
     EXPECT_EQ(KeptCopies().size(), 1u);
 }
 
+// The user's permissions on the profile stand: a read-only profile is a store that fails,
+// and a private one stays private after a write.
+TEST_F(PrfFile, WritesKeepTheFilesPermissions) {
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "old"));
+    const std::string before = ReadAll(File());
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "new"));
+    EXPECT_FALSE(PrfWriteProfileString(HINI_USERPROFILE, "A", nullptr, nullptr));
+    EXPECT_EQ(ReadAll(File()), before);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms(0444));
+
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "new"));
+    EXPECT_NE(ReadAll(File()), before);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms(0600));
+}
+
 } // namespace
