@@ -27,8 +27,13 @@ int main(int argc, char** argv) {
     HWND dialog =
         WinLoadDlg(HWND_DESKTOP, NULLHANDLE, InstallDlgProc, NULLHANDLE, IDD_INSTALL, nullptr);
 
+    int result = 0;
     if (hab == NULLHANDLE || hmq == NULLHANDLE) {
-        std::fputs("Error Initializing PM, Linked APICOMPAT?\n", stderr);
+        // A display that cannot be opened has been reported by the platform already: one
+        // message is enough.
+        if (hab != NULLHANDLE)
+            std::fputs("Error Initializing PM, Linked APICOMPAT?\n", stderr);
+        result = 1;
     } else if (dialog == NULLHANDLE) {
         ShowNotice("Did You Bind The Resources?", "Error Loading Install Dialog");
     } else {
@@ -41,5 +46,5 @@ int main(int argc, char** argv) {
         WinDestroyWindow(dialog);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
-    return 0;
+    return result;
 }
