@@ -35,6 +35,12 @@ bool IsReadOnly(const struct stat& st);
 // True when the file is a program that is running (ETXTBSY on opening it for writing).
 bool IsInUse(const std::filesystem::path& path);
 
+// The trust rule applied to the system (rootcheck.cpp): each ends the program with one
+// message when what it checks may be in other users' hands.
+std::filesystem::path TrustedRootFolder(const std::filesystem::path& root); // made if missing
+void CheckSystemFiles(const std::filesystem::path& root);
+void CheckModule(const std::filesystem::path& module);
+
 // Search handles of DosFindFirst.
 void ResetSearchHandles();
 

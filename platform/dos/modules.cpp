@@ -1,5 +1,6 @@
 // Loadable modules: a module name is looked up as <name>.dll (lower case) in the folders of
-// the system's LIBPATH and loaded with the host's dynamic loader.
+// the system's LIBPATH and loaded with the host's dynamic loader, once the module and the
+// folders above it are found safe (trust.h).
 #include <dlfcn.h>
 
 #include <cstring>
@@ -45,12 +46,18 @@ std::optional<fs::path> FindModule(const std::string& name) {
         file += ".dll";
     if (name.find_first_of("\\/:") != std::string::npos) {
         auto host = ToHostPath(file);
-        return host && host->exists ? std::optional(host->path) : std::nullopt;
+        if (!host || !host->exists)
+            return std::nullopt;
+        CheckModule(host->path);
+        return host->path;
     }
     for (const auto& folder : ConfigPathList("LIBPATH")) {
         auto host = ToHostPath(folder + "\\" + file);
-        if (host && host->exists && fs::is_regular_file(host->path))
+        if (host && host->exists && fs::is_regular_file(host->path)) {
+            // Code from a folder that other users may change is never loaded.
+            CheckModule(host->path);
             return host->path;
+        }
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // the boot drive and the version the system reports.
 #include "system.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "internal.h"
+#include "trust.h"
 
 namespace fs = std::filesystem;
 
@@ -32,24 +34,25 @@ RootState& State() {
     return *state;
 }
 
-fs::path LocateRoot() {
-    if (const char* env = std::getenv("OS2_SYSTEM_ROOT"); env && *env)
-        return fs::absolute(env).lexically_normal();
-    fs::path data;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
-        data = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        data = fs::path(home) / ".local" / "share";
-    else
-        data = fs::temp_directory_path();
-    return (data / "tavrelon-system").lexically_normal();
+// HOME, else the home of the user in the password database. Never a shared folder: a system
+// root there could be made first by anyone.
+std::optional<fs::path> HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home);
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return fs::path(found->pw_dir);
+    return std::nullopt;
 }
 
 fs::path RootPath() {
     auto& state = State();
     std::lock_guard guard(state.lock);
     if (!state.root)
-        state.root = LocateRoot();
+        state.root = TrustedRootFolder(SystemRootLocation());
     return *state.root;
 }
 
@@ -143,6 +146,22 @@ fs::path FolderBeside(const char* name, const char* configured) {
 
 } // namespace
 
+fs::path SystemRootLocation() {
+    if (const char* env = std::getenv("OS2_SYSTEM_ROOT"); env && *env)
+        return fs::absolute(env).lexically_normal();
+    fs::path data;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+        data = xdg;
+    } else if (std::optional<fs::path> home = HomeFolder()) {
+        data = *home / ".local" / "share";
+    } else {
+        RefuseToGoOn(
+            "There is no home folder for user " + std::to_string(geteuid()) +
+            " to keep the system in. Set HOME, or OS2_SYSTEM_ROOT to a folder of your own.");
+    }
+    return (data / "tavrelon-system").lexically_normal();
+}
+
 fs::path SystemRoot() {
     fs::path root = RootPath();
     auto& state = State();
@@ -153,6 +172,7 @@ fs::path SystemRoot() {
         return root;
     state.preparing = true;
     Prepare(root);
+    CheckSystemFiles(root);
     state.preparing = false;
     state.prepared = true;
     return root;

@@ -2,7 +2,9 @@
 // drives and names, its CONFIG.SYS and the layer's own settings.
 //
 // The system root is OS2_SYSTEM_ROOT, else $XDG_DATA_HOME/tavrelon-system (or
-// ~/.local/share/tavrelon-system). At first use it gets the boot drive's folder with \OS2,
+// ~/.local/share/tavrelon-system, the home taken from the password database without HOME).
+// It, its CONFIG.SYS, its profile folder and every module loaded must be safe from other
+// users (trust.h), or the program ends with a message. At first use it gets the boot drive's folder with \OS2,
 // \OS2\BOOK, \OS2\HELP, \OS2\SYSTEM, \OS2\DLL, a default CONFIG.SYS and an empty user profile;
 // the system programs of the layer (cmd.exe, attrib.exe, view.exe) are linked into \OS2.
 //
@@ -23,6 +25,9 @@ namespace os2::dos {
 
 // The system's folder, created at first use. Thread-safe.
 std::filesystem::path SystemRoot();
+// Where the system's folder is, without making or checking it; without any home for it the
+// program ends with a message.
+std::filesystem::path SystemRootLocation();
 // True when OS2_SYSTEM_ROOT is not set, that is the system is the user's own.
 bool IsDefaultSystemRoot();
 // Forgets every cached fact (root, settings, search handles), for tests that switch roots.

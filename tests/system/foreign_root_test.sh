@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A system root and a module folder that another user made are refused before any of their
+# code runs, also for root; modules in folders of root's own still load. The other user is
+# `nobody` (setpriv), so this needs root; it is skipped otherwise.
+set -euo pipefail
+build=${TAV_BUILD_DIR:?}
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: the other user of this test is made with setpriv, which needs root"
+    exit 77
+fi
+mark_module="$build/tests/system-modules/mark.dll"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+shared="$scratch/tmp" # a shared temporary folder, as /tmp is
+mkdir -m 1777 "$shared"
+export TAV_MODULE_MARK="$scratch/loaded"
+unset DISPLAY XDG_DATA_HOME
+export OS2_DISPLAY=headless
+
+fail() { echo "FAIL: $*" >&2; cat "$scratch/err" >&2 2>/dev/null || true; exit 1; }
+as_other() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+os2name() { echo "Z:${1//\//\\}"; }
+
+# The other user's system and module folder, made before anyone else's.
+evil="$shared/evil"
+as_other mkdir -p "$shared/tavrelon-system/C" "$evil"
+as_other cp "$mark_module" "$evil/so32dll.dll"
+printf 'LIBPATH=.;%s\r\n' "$(os2name "$evil")" | as_other tee "$shared/tavrelon-system/C/CONFIG.SYS" >/dev/null
+
+# Runs the monitor for at most a few seconds; sets status.
+run_monitor() {
+    status=0
+    (cd "$scratch" && timeout 5 "$build/bin/tavrelon") >"$scratch/out" 2>"$scratch/err" || status=$?
+}
+
+# 1. Root started on that system root.
+OS2_SYSTEM_ROOT="$shared/tavrelon-system" run_monitor
+[ "$status" -ne 124 ] || fail "the monitor ran on another user's system root"
+[ "$status" -ne 0 ] || fail "the monitor ended with 0 on another user's system root"
+grep -q "The system folder $shared/tavrelon-system is not safe to use: .* belongs to user 65534" \
+    "$scratch/err" || fail "no message naming the foreign system root"
+[ ! -e "$TAV_MODULE_MARK" ] || fail "the other user's module was loaded"
+echo "foreign system root: exit $status: $(cat "$scratch/err")"
+
+# 2. A user without a home and without a system root of their own never falls back to the
+# shared temporary folder.
+uid=54321
+while getent passwd "$uid" >/dev/null; do uid=$((uid + 1)); done
+status=0
+(cd "$scratch" && setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+    env -u HOME -u OS2_SYSTEM_ROOT TMPDIR="$shared" "$build/bin/os2prf" list Tavrelon) \
+    >"$scratch/out" 2>"$scratch/err" || status=$?
+[ "$status" -ne 0 ] || fail "a user without a home got a system anyway"
+grep -q "There is no home folder for user $uid" "$scratch/err" || fail "no message about the home"
+[ "$(ls "$shared")" = "$(printf 'evil\ntavrelon-system')" ] || fail "something was made in $shared"
+echo "no home: exit $status: $(cat "$scratch/err")"
+
+# 3. Root's own system whose LIBPATH names the other user's folder.
+export OS2_SYSTEM_ROOT="$scratch/own"
+"$build/bin/os2prf" list Tavrelon >/dev/null 2>&1 || true # makes the system
+config="$OS2_SYSTEM_ROOT/C/CONFIG.SYS"
+grep -v '^LIBPATH=' "$config" >"$scratch/config"
+{ printf 'LIBPATH=.;%s\r\n' "$(os2name "$evil")"; cat "$scratch/config"; } >"$config"
+run_monitor
+[ "$status" -ne 124 ] && [ "$status" -ne 0 ] || fail "the monitor went on with a foreign module folder"
+grep -q "The module $evil/so32dll.dll is not safe to use: $evil/so32dll.dll belongs to user 65534" \
+    "$scratch/err" || fail "no message naming the foreign module"
+[ ! -e "$TAV_MODULE_MARK" ] || fail "the other user's module was loaded"
+echo "foreign module folder: exit $status: $(cat "$scratch/err")"
+
+# 4. The same module in a folder of root's own is loaded.
+mkdir -m 755 "$scratch/dll"
+cp "$mark_module" "$scratch/dll/so32dll.dll"
+{ printf 'LIBPATH=.;%s\r\n' "$(os2name "$scratch/dll")"; cat "$scratch/config"; } >"$config"
+run_monitor
+[ "$status" -eq 124 ] || fail "the monitor did not run on root's own system (exit $status)"
+[ -e "$TAV_MODULE_MARK" ] || fail "the module in root's own folder was not loaded"
+! grep -q "not safe" "$scratch/err" || fail "root's own folder was refused"
+echo PASS
