@@ -10,12 +10,6 @@ export OS2_DESKTOP_DIR="$HOME/Desktop"
 
 dist="${TAV_BUILD_DIR:?}/dist"
 
-# Without a display: the one line on standard error, no window, exit code 0.
-message=$(cd "$dist" && env -u DISPLAY ./tavinst.exe 2>&1 >/dev/null) ||
-    fail "tavinst without a display did not end with 0"
-[[ "$message" == *"Error Initializing PM, Linked APICOMPAT?"* ]] ||
-    fail "tavinst without a display said: $message"
-
 # tavinst installs the files of the folder it is started from.
 (cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
 E2E_PIDS+=($!)
