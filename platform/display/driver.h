@@ -1,6 +1,9 @@
 // The display driver: the one seam between the window manager and a real screen.
 // `x11` shows each top-level window as an X window; `headless` keeps everything in memory and
 // composes a desktop picture on request. The window manager never learns which one it has.
+//
+// Geometry, input and the screen size are in logical pels; a display of scale N shows each as
+// N x N device pels, and the stores the window manager presents hold device pels.
 #pragma once
 
 #include "display/surface.h"
@@ -52,8 +55,10 @@ class Driver {
   public:
     virtual ~Driver() = default;
 
-    virtual int ScreenWidth() const = 0;
+    virtual int ScreenWidth() const = 0; // logical pels
     virtual int ScreenHeight() const = 0;
+    // Device pels per logical pel, each way: a whole number of at least 1.
+    virtual int Scale() const = 0;
 
     virtual WindowId CreateTopLevel(const TopLevelInfo& info) = 0;
     virtual void DestroyTopLevel(WindowId id) = 0;
@@ -64,7 +69,8 @@ class Driver {
     // Icon as 0xAARRGGBB pixels, top row first.
     virtual void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) = 0;
 
-    // Show the listed rectangles (window coordinates) of the window's store.
+    // Show the listed rectangles of the window's store (device pels, Scale() times the window's
+    // size each way; rectangles in store coordinates).
     virtual void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) = 0;
 
     // Next input or host event; false when `timeoutMs` passed first or Wake() was called.
@@ -79,6 +85,6 @@ class Driver {
 
 // Null with `error` set when no X display can be opened.
 std::unique_ptr<Driver> CreateX11Driver(std::string& error);
-std::unique_ptr<Driver> CreateHeadlessDriver(int width, int height);
+std::unique_ptr<Driver> CreateHeadlessDriver(int width, int height, int scale = 1);
 
 } // namespace os2::display

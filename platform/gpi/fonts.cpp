@@ -151,9 +151,10 @@ FontName ParseFontName(const std::string& name) {
     return result;
 }
 
-Font::Font(const FontName& name) : requestedFace(name.face), pointSize(name.pointSize) {
+Font::Font(const FontName& name, int scale)
+    : requestedFace(name.face), pointSize(name.pointSize), name_(name) {
     const bool system = IsSystemFont(name);
-    emHeight = system ? kSystemEm : (name.pointSize * kDotsPerInch + 36) / 72;
+    emHeight = system ? kSystemEm * scale : (name.pointSize * kDotsPerInch * scale + 36) / 72;
     FaceFile file;
     FT_Face face = nullptr;
     if (Library() && MatchFace(name, file) &&
@@ -190,9 +191,9 @@ Font::Font(const FontName& name) : requestedFace(name.face), pointSize(name.poin
         xHeight = emHeight / 2;
     }
     if (system) {
-        ascent = kSystemAscent;
-        descent = kSystemDescent;
-        averageWidth = kSystemAverageWidth;
+        ascent = kSystemAscent * scale;
+        descent = kSystemDescent * scale;
+        averageWidth = kSystemAverageWidth * scale;
         externalLeading = 0;
     }
     internalLeading = std::max(0, Height() - emHeight);
@@ -251,6 +252,15 @@ const Glyph& Font::GlyphOf(uint32_t codepoint) {
         }
     }
     return g;
+}
+
+Font& Font::Scaled(int scale) {
+    if (scale <= 1)
+        return *this;
+    std::unique_ptr<Font>& font = scaled_[scale];
+    if (!font)
+        font = std::make_unique<Font>(name_, scale);
+    return *font;
 }
 
 std::recursive_mutex& FontLock() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -31,13 +32,17 @@ struct Glyph {
 
 class Font {
   public:
-    explicit Font(const FontName& name);
+    // `scale` renders at that many times the size, for a device of that scale.
+    explicit Font(const FontName& name, int scale = 1);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     const Glyph& GlyphOf(uint32_t codepoint);
     int Advance(uint32_t codepoint) { return GlyphOf(codepoint).advance; }
+    // The same font rendered for a device of `scale` (this font itself for 1). Text is laid
+    // out with this font's metrics and drawn with the glyphs of the scaled one.
+    Font& Scaled(int scale);
 
     std::string requestedFace, renderedFamily;
     int pointSize = 10;
@@ -47,8 +52,10 @@ class Font {
     int Height() const { return ascent + descent; }
 
   private:
+    FontName name_;
     void* face_ = nullptr; // FT_Face
     std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::unordered_map<int, std::unique_ptr<Font>> scaled_;
 };
 
 std::recursive_mutex& FontLock();

@@ -78,14 +78,15 @@ Canvas::Canvas(PresentationSpace& ps, const RECTL* limit) : ps_(ps) {
     if (!t.store)
         return;
     // Never outside the window or the store, whatever the clip list says.
+    const int n = t.scale;
     int wx0 = std::max(t.originX, 0), wy0 = std::max(t.originY, 0);
-    int wx1 = std::min(t.originX + t.width, t.store->width);
-    int wy1 = std::min(t.originY + t.height, t.store->height);
+    int wx1 = std::min(t.originX + t.width * n, t.store->width);
+    int wy1 = std::min(t.originY + t.height * n, t.store->height);
     if (limit) {
-        wx0 = std::max(wx0, t.originX + limit->xLeft);
-        wy0 = std::max(wy0, t.originY + limit->yBottom);
-        wx1 = std::min(wx1, t.originX + limit->xRight);
-        wy1 = std::min(wy1, t.originY + limit->yTop);
+        wx0 = std::max<int>(wx0, t.originX + limit->xLeft * n);
+        wy0 = std::max<int>(wy0, t.originY + limit->yBottom * n);
+        wx1 = std::min<int>(wx1, t.originX + limit->xRight * n);
+        wy1 = std::min<int>(wy1, t.originY + limit->yTop * n);
     }
     for (const display::Rect& c : t.clip) {
         int x0 = std::max(c.x, wx0), y0 = std::max(c.y, wy0);
@@ -118,6 +119,11 @@ void Canvas::Touch(size_t clip, int x0, int y0, int x1, int y1) {
 }
 
 void Canvas::Fill(int x0, int y0, int x1, int y1, uint32_t rgb) {
+    const int n = Scale();
+    FillDevice(x0 * n, y0 * n, x1 * n, y1 * n, rgb);
+}
+
+void Canvas::FillDevice(int x0, int y0, int x1, int y1, uint32_t rgb) {
     if (x0 >= x1 || y0 >= y1)
         return;
     x0 += ps_.target.originX;
@@ -142,6 +148,21 @@ void Canvas::Plot(int x, int y, uint32_t rgb) {
 }
 
 void Canvas::Blend(int x, int y, uint32_t rgb, unsigned alpha) {
+    const int n = Scale();
+    if (n == 1) {
+        BlendDevice(x, y, rgb, alpha);
+        return;
+    }
+    if (alpha >= 255) {
+        FillDevice(x * n, y * n, (x + 1) * n, (y + 1) * n, rgb);
+        return;
+    }
+    for (int dy = 0; dy < n; ++dy)
+        for (int dx = 0; dx < n; ++dx)
+            BlendDevice(x * n + dx, y * n + dy, rgb, alpha);
+}
+
+void Canvas::BlendDevice(int x, int y, uint32_t rgb, unsigned alpha) {
     if (alpha == 0)
         return;
     x += ps_.target.originX;
@@ -169,7 +190,7 @@ bool Canvas::Read(int x, int y, uint32_t& rgb) const {
     const PsTarget& t = ps_.target;
     if (!t.store || x < 0 || y < 0 || x >= t.width || y >= t.height)
         return false;
-    int sx = x + t.originX, sy = y + t.originY;
+    int sx = x * t.scale + t.originX, sy = y * t.scale + t.originY;
     if (sx < 0 || sy < 0 || sx >= t.store->width || sy >= t.store->height)
         return false;
     rgb = t.store->At(sx, sy);

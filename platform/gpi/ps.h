@@ -1,6 +1,8 @@
 // Inside GPI: the presentation-space record behind an HPS, and the canvas through which every
 // primitive draws. A canvas maps window coordinates to the store, clips to the target's
 // rectangles and, when it goes out of scope, tells the window manager what it touched.
+// On a store of scale N every window pel is an N x N block of device pels: fills, lines and
+// bitmaps draw whole blocks, while text draws each device pel of its own.
 #pragma once
 
 #include "gpi/ps_target.h"
@@ -42,7 +44,12 @@ class Canvas {
     bool Read(int x, int y, uint32_t& rgb) const;           // unclipped, within the window
     bool Empty() const { return clips_.empty(); }
 
+    // Device pels: scale times window coordinates, from the window's bottom-left.
+    int Scale() const { return ps_.target.scale; }
+    void BlendDevice(int x, int y, uint32_t rgb, unsigned alpha);
+
   private:
+    void FillDevice(int x0, int y0, int x1, int y1, uint32_t rgb);
     void Touch(size_t clip, int x0, int y0, int x1, int y1);
 
     PresentationSpace& ps_;

@@ -1,7 +1,9 @@
 // How the window manager hands a window's drawing area to GPI: the top-level store, where the
 // window's origin lies in it, and the rectangles drawing may touch (already clipped to the window,
 // its visible part, its children where it clips them, and a paint's update region).
-// Window-coordinate drawing maps to store coordinates by adding the origin.
+// The store holds device pels, `scale` of them each way for every pel of window coordinates:
+// window-coordinate drawing maps to store coordinates by multiplying by the scale and adding
+// the origin.
 #pragma once
 
 #include "display/surface.h"
@@ -14,8 +16,9 @@ namespace os2::gpi {
 
 struct PsTarget {
     display::Surface* store = nullptr;
+    int scale = 1;                        // device pels per window pel, each way
     int originX = 0, originY = 0;         // window's bottom-left in store coordinates
-    int width = 0, height = 0;            // window size
+    int width = 0, height = 0;            // window size in window pels
     std::vector<display::Rect> clip;      // store coordinates; empty list clips everything
     std::string font;                     // presentation-parameter font ("12.Tms Rmn"), "" = system
     HWND window = 0;                      // for WinDrawText's window background, DT_ERASERECT

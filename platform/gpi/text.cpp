@@ -38,25 +38,31 @@ int DrawRun(Canvas& canvas, Font& font, const std::vector<Char>& chars, size_t b
                     x + MeasureRun(font, chars, begin, end, style.mnemonic), baseline + font.ascent,
                     style.back);
     const int underlineY = baseline - std::max(1, font.descent / 2);
+    // Glyphs come at the device's resolution; the pen moves by the font's own advances, so
+    // the text takes the room it was measured for.
+    const int n = canvas.Scale();
+    Font& raster = font.Scaled(n);
     for (size_t i = begin; i < end; ++i) {
         bool marked = false;
         if (style.mnemonic && IsMarker(chars, i, end)) {
             ++i;
             marked = chars[i].codepoint != '~';
         }
-        const Glyph& g = font.GlyphOf(chars[i].codepoint);
+        const Glyph& g = raster.GlyphOf(chars[i].codepoint);
         for (int gy = 0; gy < g.height; ++gy) {
-            int py = baseline + g.top - 1 - gy; // bitmap rows run downwards
+            int py = baseline * n + g.top - 1 - gy; // bitmap rows run downwards
             for (int gx = 0; gx < g.width; ++gx) {
-                int px = x + g.left + gx;
+                int px = x * n + g.left + gx;
                 if (style.halftone && ((px + py) & 1))
                     continue;
-                canvas.Blend(px, py, fore, g.coverage[static_cast<size_t>(gy) * g.width + gx]);
+                canvas.BlendDevice(px, py, fore,
+                                   g.coverage[static_cast<size_t>(gy) * g.width + gx]);
             }
         }
+        const int advance = n == 1 ? g.advance : font.Advance(chars[i].codepoint);
         if (marked)
-            canvas.Fill(x, underlineY, x + g.advance, underlineY + 1, fore);
-        x += g.advance;
+            canvas.Fill(x, underlineY, x + advance, underlineY + 1, fore);
+        x += advance;
     }
     if (style.underscore)
         canvas.Fill(start, underlineY, x, underlineY + 1, fore);

@@ -18,7 +18,8 @@ xvfb_start() {
     local geometry=${1:-1024x768}
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    # -noreset: resources set on the root (xrdb) outlive the client that set them, as on a desktop.
+    Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do

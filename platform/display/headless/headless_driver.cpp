@@ -6,7 +6,8 @@
 
 namespace os2::display {
 
-HeadlessDriver::HeadlessDriver(int width, int height) : width_(width), height_(height) {}
+HeadlessDriver::HeadlessDriver(int width, int height, int scale)
+    : width_(width), height_(height), scale_(std::max(scale, 1)) {}
 
 HeadlessDriver::WindowState* HeadlessDriver::Find(WindowId id) {
     auto it = windows_.find(id);
@@ -150,16 +151,17 @@ WindowId HeadlessDriver::WindowAt(int x, int y) const {
 
 Surface HeadlessDriver::Compose() const {
     std::lock_guard guard(lock_);
+    const int s = scale_, width = width_ * s, height = height_ * s;
     Surface desktop;
-    desktop.Resize(width_, height_, desktopColour_);
+    desktop.Resize(width, height, desktopColour_);
     for (WindowId id : stack_) {
         const WindowState& w = windows_.at(id);
         if (!w.visible)
             continue;
-        const Rect& r = w.info.rect;
+        const Rect r{w.info.rect.x * s, w.info.rect.y * s, w.info.rect.cx * s, w.info.rect.cy * s};
         int cx = std::min(r.cx, w.presented.width), cy = std::min(r.cy, w.presented.height);
-        int x0 = std::max(0, -r.x), x1 = std::min(cx, width_ - r.x);
-        int y0 = std::max(0, -r.y), y1 = std::min(cy, height_ - r.y);
+        int x0 = std::max(0, -r.x), x1 = std::min(cx, width - r.x);
+        int y0 = std::max(0, -r.y), y1 = std::min(cy, height - r.y);
         for (int y = y0; y < y1; ++y)
             std::copy(w.presented.Row(y) + x0, w.presented.Row(y) + x1,
                       desktop.Row(r.y + y) + r.x + x0);
@@ -182,8 +184,8 @@ void HeadlessDriver::ClearBells() {
     bells_.clear();
 }
 
-std::unique_ptr<Driver> CreateHeadlessDriver(int width, int height) {
-    return std::make_unique<HeadlessDriver>(width, height);
+std::unique_ptr<Driver> CreateHeadlessDriver(int width, int height, int scale) {
+    return std::make_unique<HeadlessDriver>(width, height, scale);
 }
 
 HeadlessDriver* AsHeadless(Driver* driver) {

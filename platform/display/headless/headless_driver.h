@@ -1,7 +1,7 @@
-// The headless display: a memory desktop of a chosen size. It keeps what the window manager
-// presents for every top-level window, together with its geometry, visibility and stacking
-// order, and composes the desktop into one picture on request. Input comes from an event queue
-// that tests fill; bells are recorded instead of sounded.
+// The headless display: a memory desktop of a chosen size and scale. It keeps what the window
+// manager presents for every top-level window, together with its geometry, visibility and
+// stacking order, and composes the desktop into one picture on request. Input comes from an
+// event queue that tests fill; bells are recorded instead of sounded.
 #pragma once
 
 #include "display/driver.h"
@@ -15,10 +15,11 @@ namespace os2::display {
 
 class HeadlessDriver final : public Driver {
   public:
-    HeadlessDriver(int width, int height);
+    HeadlessDriver(int width, int height, int scale = 1);
 
     int ScreenWidth() const override { return width_; }
     int ScreenHeight() const override { return height_; }
+    int Scale() const override { return scale_; }
 
     WindowId CreateTopLevel(const TopLevelInfo& info) override;
     void DestroyTopLevel(WindowId id) override;
@@ -37,7 +38,7 @@ class HeadlessDriver final : public Driver {
     struct WindowState {
         TopLevelInfo info;
         bool visible = false;
-        Surface presented; // what was last presented, in the window's store coordinates
+        Surface presented; // what was last presented: the store's device pels
         int iconWidth = 0, iconHeight = 0;
         std::vector<uint32_t> icon;
     };
@@ -50,10 +51,10 @@ class HeadlessDriver final : public Driver {
     // Live windows, bottom of the stack first.
     std::vector<WindowId> StackingOrder() const;
     bool QueryWindow(WindowId id, WindowState& state) const;
-    // The topmost visible window at a desktop point, 0 if none.
+    // The topmost visible window at a desktop point (logical), 0 if none.
     WindowId WindowAt(int x, int y) const;
-    // The desktop as the user would see it: visible windows in stacking order over the
-    // desktop colour. Row 0 is the bottom of the screen.
+    // The desktop as the user would see it, in device pels: visible windows in stacking order
+    // over the desktop colour. Row 0 is the bottom of the screen.
     Surface Compose() const;
     void SetDesktopColour(uint32_t rgb);
     std::vector<Tone> Bells() const;
@@ -63,7 +64,7 @@ class HeadlessDriver final : public Driver {
     WindowState* Find(WindowId id);
     const WindowState* Find(WindowId id) const;
 
-    const int width_, height_;
+    const int width_, height_, scale_;
     mutable std::mutex lock_;
     std::condition_variable wakeup_;
     std::map<WindowId, WindowState> windows_;

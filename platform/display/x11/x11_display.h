@@ -2,7 +2,10 @@
 // manager presents from its backing stores. Exposures are repaired here from the last presented
 // pixels, so the window manager never hears of them. This folder is the only code of the layer
 // that speaks Xlib: windows and pictures in x11_driver.cpp, events in x11_events.cpp, keys in
-// x11_keys.cpp.
+// x11_keys.cpp, the display scale in x11_scale.cpp.
+//
+// At scale N the server's windows are N times the logical size each way; stores arrive in
+// device pels already, so presenting stays a copy, and pointer positions are divided back.
 //
 // Threads: every call but Wake and Bell comes from the thread that owns the display, and only
 // that thread uses the display's connection; Bell has a connection of its own. Xlib cannot let go
@@ -29,6 +32,7 @@ class X11Driver final : public Driver {
 
     int ScreenWidth() const override { return screenWidth_; }
     int ScreenHeight() const override { return screenHeight_; }
+    int Scale() const override { return scale_; }
 
     WindowId CreateTopLevel(const TopLevelInfo& info) override;
     void DestroyTopLevel(WindowId id) override;
@@ -45,7 +49,7 @@ class X11Driver final : public Driver {
   private:
     struct Window_ {
         Window xid = 0;
-        Rect rect; // desktop, PM orientation
+        Rect rect; // desktop, PM orientation, logical
         bool mapped = false;
         bool focusOnMap = false; // activated before the server had it mapped
         bool reparented = false;
@@ -60,7 +64,19 @@ class X11Driver final : public Driver {
     bool Alive();
     static bool Hungup(int fd);
     Window_* Find(WindowId id);
-    int XTop(const Rect& r) const { return screenHeight_ - (r.y + r.cy); }
+
+    // Scale mappings (x11_scale.cpp). X puts y = 0 at the top of the screen.
+    struct DeviceRect {
+        int x = 0, y = 0;
+        unsigned width = 1, height = 1;
+    };
+    struct Point {
+        int x = 0, y = 0;
+    };
+    DeviceRect ToDevice(const Rect& r) const;
+    // The logical bottom-left of a window cy logical pels high whose top-left is at a device pel.
+    Point WindowOrigin(int deviceX, int deviceTop, int cy) const;
+    Point PointerAt(int rootX, int rootY) const; // the logical pel under a root position
     void SetSizeHints(const Window_& w);
     void PutImage(Window_& w, int x, int y, int cx, int cy); // X coordinates of the window
     bool Translate(const XEvent& xev, Event& event);
@@ -72,7 +88,9 @@ class X11Driver final : public Driver {
     Visual* visual_;
     int depth_;
     GC gc_;
-    int screenWidth_, screenHeight_;
+    int scale_;
+    int deviceWidth_, deviceHeight_; // the root's size
+    int screenWidth_, screenHeight_; // the logical screen
     int wakeFd_;
     std::atomic<bool> lost_{false};
     bool lostReported_ = false;

@@ -1,5 +1,6 @@
 // The X11 display's windows, their properties and pictures, and the bell.
 #include "display/x11/x11_display.h"
+#include "display/x11/x11_scale.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -38,8 +39,9 @@ int ReportIOError(Display*) {
 X11Driver::X11Driver(Display* display, int wakeFd)
     : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
       visual_(DefaultVisual(display, screen_)), depth_(DefaultDepth(display, screen_)),
-      gc_(DefaultGC(display, screen_)), screenWidth_(DisplayWidth(display, screen_)),
-      screenHeight_(DisplayHeight(display, screen_)), wakeFd_(wakeFd),
+      gc_(DefaultGC(display, screen_)), scale_(DisplayScale(display)),
+      deviceWidth_(DisplayWidth(display, screen_)), deviceHeight_(DisplayHeight(display, screen_)),
+      screenWidth_(deviceWidth_ / scale_), screenHeight_(deviceHeight_ / scale_), wakeFd_(wakeFd),
       displayName_(DisplayString(display)) {
     XSetErrorHandler(ReportXError);
     XSetIOErrorHandler(ReportIOError);
@@ -130,10 +132,11 @@ void X11Driver::SetSizeHints(const Window_& w) {
         return;
     // Our windows say where they go and how big they are; the host should not choose.
     hints->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
-    hints->x = w.rect.x;
-    hints->y = XTop(w.rect);
-    hints->width = hints->min_width = hints->max_width = std::max(w.rect.cx, 1);
-    hints->height = hints->min_height = hints->max_height = std::max(w.rect.cy, 1);
+    DeviceRect d = ToDevice(w.rect);
+    hints->x = d.x;
+    hints->y = d.y;
+    hints->width = hints->min_width = hints->max_width = static_cast<int>(d.width);
+    hints->height = hints->min_height = hints->max_height = static_cast<int>(d.height);
     XSetWMNormalHints(display_, w.xid, hints);
     XFree(hints);
 }
@@ -148,9 +151,9 @@ WindowId X11Driver::CreateTopLevel(const TopLevelInfo& info) {
     attrs.bit_gravity = NorthWestGravity;
     attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | KeyPressMask | KeyReleaseMask;
-    w.xid = XCreateWindow(display_, root_, info.rect.x, XTop(info.rect), std::max(info.rect.cx, 1),
-                          std::max(info.rect.cy, 1), 0, depth_, InputOutput, visual_,
-                          CWBackPixmap | CWBitGravity | CWEventMask, &attrs);
+    DeviceRect d = ToDevice(info.rect);
+    w.xid = XCreateWindow(display_, root_, d.x, d.y, d.width, d.height, 0, depth_, InputOutput,
+                          visual_, CWBackPixmap | CWBitGravity | CWEventMask, &attrs);
     if (!w.xid)
         return 0;
 
@@ -209,8 +212,8 @@ void X11Driver::SetGeometry(WindowId id, const Rect& rect) {
     w->rect = rect;
     SetSizeHints(*w);
     w->geometrySerial = NextRequest(display_);
-    XMoveResizeWindow(display_, w->xid, rect.x, XTop(rect), std::max(rect.cx, 1),
-                      std::max(rect.cy, 1));
+    DeviceRect d = ToDevice(rect);
+    XMoveResizeWindow(display_, w->xid, d.x, d.y, d.width, d.height);
     XFlush(display_);
 }
 
@@ -222,7 +225,8 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
         XMapWindow(display_, w->xid);
         // Some hosts place a window themselves when it is mapped; put it back where PM says.
         w->geometrySerial = NextRequest(display_);
-        XMoveWindow(display_, w->xid, w->rect.x, XTop(w->rect));
+        DeviceRect d = ToDevice(w->rect);
+        XMoveWindow(display_, w->xid, d.x, d.y);
     } else {
         XWithdrawWindow(display_, w->xid, screen_); // also tells a window manager
         w->mapped = false;

@@ -51,9 +51,10 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
             Window child;
             XTranslateCoordinates(display_, w.xid, root_, 0, 0, &x, &y, &child);
         }
+        Point origin = WindowOrigin(x, y, w.rect.cy);
         Rect moved = w.rect;
-        moved.x = x;
-        moved.y = screenHeight_ - (y + w.rect.cy);
+        moved.x = origin.x;
+        moved.y = origin.y;
         if (moved.x == w.rect.x && moved.y == w.rect.y)
             return false;
         w.rect = moved;
@@ -77,19 +78,22 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
             return false;
         event.kind = xev.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
         event.button = kButtons[xev.xbutton.button];
-        event.x = xev.xbutton.x_root;
-        event.y = screenHeight_ - 1 - xev.xbutton.y_root;
+        Point at = PointerAt(xev.xbutton.x_root, xev.xbutton.y_root);
+        event.x = at.x;
+        event.y = at.y;
         event.modifiers = modifiers(xev.xbutton.state);
         event.timeMs = static_cast<uint32_t>(xev.xbutton.time);
         return true;
     }
-    case MotionNotify:
+    case MotionNotify: {
+        Point at = PointerAt(xev.xmotion.x_root, xev.xmotion.y_root);
         event.kind = EventKind::Motion;
-        event.x = xev.xmotion.x_root;
-        event.y = screenHeight_ - 1 - xev.xmotion.y_root;
+        event.x = at.x;
+        event.y = at.y;
         event.modifiers = modifiers(xev.xmotion.state);
         event.timeMs = static_cast<uint32_t>(xev.xmotion.time);
         return true;
+    }
     case KeyPress:
     case KeyRelease: {
         XKeyEvent key = xev.xkey;
@@ -102,8 +106,9 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         event.kind = xev.type == KeyPress ? EventKind::KeyDown : EventKind::KeyUp;
         event.key = translated.key;
         event.ch = translated.ch;
-        event.x = key.x_root;
-        event.y = screenHeight_ - 1 - key.y_root;
+        Point at = PointerAt(key.x_root, key.y_root);
+        event.x = at.x;
+        event.y = at.y;
         event.modifiers = modifiers(key.state);
         event.timeMs = static_cast<uint32_t>(key.time);
         return true;

@@ -25,8 +25,8 @@ void SetProgramName(const std::string& name);
 
 // ---- Controls for tests ----
 
-// The next WinInitialize uses the headless driver with this screen.
-void UseHeadlessDisplay(int width, int height);
+// The next WinInitialize uses the headless driver with this screen (logical pels) and scale.
+void UseHeadlessDisplay(int width, int height, int scale = 1);
 // Later WinStartTimer calls fail (return 0) while set.
 void SetTimerFailure(bool fail);
 // Dispatches the calling thread's messages until nothing is left to do but wait (no posted
@@ -37,7 +37,9 @@ bool PumpUntilIdle(int limitMs);
 void PumpFor(int ms);
 bool QuitSeen();
 void ClearQuit();
-// The top-level store that holds the window, and the window's origin in it.
+// The top-level store that holds the window, and the window's origin in it. Both are in
+// device pels: at a display scale N, window pel (x, y) is the N x N block from
+// (originX + N x, originY + N y).
 const display::Surface* WindowStore(HWND hwnd, int& originX, int& originY);
 
 } // namespace os2::pm

@@ -1,9 +1,12 @@
 // Start and end of the window manager: the display driver (headless for tests or when
-// OS2_DISPLAY=headless[:WxH] asks for it, X11 otherwise), anchor blocks, system values and the
-// alarm.
+// OS2_DISPLAY=headless[:WxH] asks for it, at the scale OS2_DISPLAY_SCALE gives; X11 otherwise),
+// anchor blocks, system values and the alarm.
 #include "hooks.h"
 #include "wm.h"
 
+#include "display/scale.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +16,7 @@ namespace os2::pm {
 
 namespace {
 
-int headlessWidth = 0, headlessHeight = 0;
+int headlessWidth = 0, headlessHeight = 0, headlessScale = 1;
 HAB nextHab = 1;
 
 bool HeadlessFromEnvironment(int& w, int& h) {
@@ -36,11 +39,14 @@ bool HeadlessFromEnvironment(int& w, int& h) {
 std::atomic<display::Driver*> publishedDriver{nullptr};
 
 bool OpenDisplay() {
-    int w = 0, h = 0;
+    int w = 0, h = 0, scale = 1;
     if (headlessWidth > 0) {
         w = headlessWidth;
         h = headlessHeight;
-    } else if (!HeadlessFromEnvironment(w, h)) {
+        scale = headlessScale;
+    } else if (HeadlessFromEnvironment(w, h)) {
+        scale = std::max(display::ScaleOverride(), 1);
+    } else {
         std::string error;
         G().driver = display::CreateX11Driver(error);
         if (!G().driver) {
@@ -50,15 +56,16 @@ bool OpenDisplay() {
         }
         return true;
     }
-    G().driver = display::CreateHeadlessDriver(w, h);
+    G().driver = display::CreateHeadlessDriver(w, h, scale);
     return G().driver != nullptr;
 }
 
 } // namespace
 
-void UseHeadlessDisplay(int width, int height) {
+void UseHeadlessDisplay(int width, int height, int scale) {
     headlessWidth = width;
     headlessHeight = height;
+    headlessScale = scale;
 }
 
 display::Driver* CurrentDriver() {
@@ -74,6 +81,7 @@ HAB APIENTRY WinInitialize(ULONG) {
     if (!G().driver) {
         if (!OpenDisplay())
             return 0;
+        G().scale = G().driver->Scale();
         publishedDriver.store(G().driver.get(), std::memory_order_release);
         G().displayThread = std::this_thread::get_id();
         G().connectionLost = false;

@@ -2,7 +2,8 @@
 //
 // Every top-level window owns a backing store; its children draw into it, clipped to
 // themselves (and without their children where they clip them). Drawing marks the touched
-// rectangles dirty; the loop presents them, merged, before it blocks.
+// rectangles dirty; the loop presents them, merged, before it blocks. Stores hold device pels,
+// G().scale of them each way per window pel; update regions and clipping stay in window pels.
 #include "hooks.h"
 #include "wm.h"
 
@@ -52,20 +53,27 @@ uint32_t WindowBackground(HWND hwnd) {
     return static_cast<uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0));
 }
 
+// A rectangle of a window whose top-level origin is `o`, in its store's device pels.
+RECTL StoreRect(const RECTL& r, POINTL o) {
+    const LONG n = G().scale;
+    return {(r.xLeft + o.x) * n, (r.yBottom + o.y) * n, (r.xRight + o.x) * n, (r.yTop + o.y) * n};
+}
+
 gpi::PsTarget MakeTarget(Window* w, const RectList& clip) {
     gpi::PsTarget t;
     Window* top = TopLevelOf(w);
     if (!top || !top->top)
         return t;
     t.store = &top->top->store;
+    const int n = G().scale;
     POINTL o = StoreOrigin(w);
-    t.originX = o.x;
-    t.originY = o.y;
+    t.scale = n;
+    t.originX = o.x * n;
+    t.originY = o.y * n;
     t.width = w->cx;
     t.height = w->cy;
     for (const RECTL& r : clip.Rects()) {
-        RECTL s =
-            RectIntersect(RectOffset(r, o.x, o.y), RECTL{0, 0, t.store->width, t.store->height});
+        RECTL s = RectIntersect(StoreRect(r, o), RECTL{0, 0, t.store->width, t.store->height});
         if (!RectEmpty(s))
             t.clip.push_back(
                 display::Rect{s.xLeft, s.yBottom, s.xRight - s.xLeft, s.yTop - s.yBottom});
@@ -219,9 +227,14 @@ void PresentWhole(Window* top) {
     MarkDirty(top, RECTL{0, 0, top->top->store.width, top->top->store.height});
 }
 
+void SizeStore(display::Surface& store, const Window* w) {
+    const LONG n = G().scale;
+    store.Resize(std::min(w->cx * n, kMaxStoreSide), std::min(w->cy * n, kMaxStoreSide), 0xFFFFFF);
+}
+
 void ResizeStore(Window* w) {
     display::Surface fresh;
-    fresh.Resize(std::min(w->cx, kMaxStoreSide), std::min(w->cy, kMaxStoreSide), 0xFFFFFF);
+    SizeStore(fresh, w);
     const display::Surface& old = w->top->store;
     int cw = std::min(fresh.width, old.width), ch = std::min(fresh.height, old.height);
     for (int y = 0; y < ch; ++y)
@@ -412,11 +425,12 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
     // Pixels worth moving: visible and not waiting for a paint.
     RectList visible = VisibleRegion(w);
     Window* top = TopLevelOf(w);
+    const int n = G().scale;
     if (top && top->top) {
         // Only what the store holds can move.
         POINTL o = StoreOrigin(w);
         visible.Intersect(
-            RECTL{-o.x, -o.y, top->top->store.width - o.x, top->top->store.height - o.y});
+            RECTL{-o.x, -o.y, top->top->store.width / n - o.x, top->top->store.height / n - o.y});
     }
     RectList validSource(scroll);
     validSource.Intersect(visible);
@@ -436,26 +450,29 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
 
     if (top && top->top && (dx != 0 || dy != 0) && !moved.Empty()) {
         // Read every source first: destinations of one rectangle may be sources of another.
+        // The store moves by whole window pels: n device pels each.
         display::Surface& store = top->top->store;
         POINTL o = StoreOrigin(w);
+        const int ddx = dx * n, ddy = dy * n;
         std::vector<std::vector<uint32_t>> saved;
-        for (const RECTL& d : moved.Rects()) {
+        for (const RECTL& r : moved.Rects()) {
+            RECTL d = StoreRect(r, o);
             std::vector<uint32_t> px;
             int width = d.xRight - d.xLeft;
             px.reserve(static_cast<size_t>(width) * (d.yTop - d.yBottom));
             for (int y = d.yBottom; y < d.yTop; ++y) {
-                const uint32_t* src = store.Row(y - dy + o.y) + d.xLeft - dx + o.x;
+                const uint32_t* src = store.Row(y - ddy) + d.xLeft - ddx;
                 px.insert(px.end(), src, src + width);
             }
             saved.push_back(std::move(px));
         }
         for (size_t i = 0; i < saved.size(); ++i) {
-            const RECTL& d = moved.Rects()[i];
+            RECTL d = StoreRect(moved.Rects()[i], o);
             int width = d.xRight - d.xLeft;
             const uint32_t* src = saved[i].data();
             for (int y = d.yBottom; y < d.yTop; ++y, src += width)
-                std::memcpy(store.Row(y + o.y) + d.xLeft + o.x, src, sizeof(uint32_t) * width);
-            MarkDirty(top, RectOffset(d, o.x, o.y));
+                std::memcpy(store.Row(y) + d.xLeft, src, sizeof(uint32_t) * width);
+            MarkDirty(top, d);
         }
     }
 

@@ -209,8 +209,8 @@ const display::Surface* WindowStore(HWND hwnd, int& originX, int& originY) {
     if (!top || !top->top)
         return nullptr;
     POINTL o = StoreOrigin(w);
-    originX = o.x;
-    originY = o.y;
+    originX = o.x * G().scale;
+    originY = o.y * G().scale;
     return &top->top->store;
 }
 
@@ -299,8 +299,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
     }
     if (hwndParent == HWND_DESKTOP) {
         w->top = std::make_unique<TopLevel>();
-        w->top->store.Resize(std::min(w->cx, kMaxStoreSide), std::min(w->cy, kMaxStoreSide),
-                             0xFFFFFF);
+        SizeStore(w->top->store, w);
     }
     HWND hwnd;
     {

@@ -61,8 +61,9 @@ struct Queue {
     size_t capacity = 1u << 20;
 };
 
-// What only a top-level window has: its backing store and its host window.
-// A store never grows past this many pixels a side, whatever size a window asks for.
+// What only a top-level window has: its backing store and its host window. The store holds
+// device pels: the display's scale of them each way for every pel of the window.
+// A store never grows past this many pels a side, whatever size a window asks for.
 constexpr LONG kMaxStoreSide = 8192;
 
 struct TopLevel {
@@ -104,6 +105,7 @@ struct State {
     ULONG nextTimerId = 0x8000;
 
     std::unique_ptr<display::Driver> driver;
+    int scale = 1; // the driver's, fixed while it runs
     std::thread::id displayThread;
     int initCount = 0;
     bool connectionLost = false;
@@ -133,7 +135,8 @@ MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Geometry.
 bool IsTopLevel(const Window* w);
 Window* TopLevelOf(Window* w);
-// The window's bottom-left in its top-level's store, and on the desktop.
+// The window's bottom-left in its top-level (window pels; the store holds `scale` times as
+// many), and on the desktop.
 POINTL StoreOrigin(const Window* w);
 POINTL DesktopOrigin(const Window* w);
 RECTL WindowRect(const Window* w); // (0, 0, cx, cy)
@@ -146,6 +149,7 @@ void MarkDirty(Window* top, const RECTL& storeRect);
 void PresentAll();
 void PresentWhole(Window* top);
 void ResizeStore(Window* w);
+void SizeStore(display::Surface& store, const Window* w); // blank, for the window's size
 bool FindPaint(Queue& q, HWND& hwnd);
 void DropHandlePaints(Window* w);
 
