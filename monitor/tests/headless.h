@@ -36,7 +36,7 @@ class HeadlessDesktop : public ::testing::Test {
         setenv("OS2_SYSTEM_ROOT", (root_ + "/system").c_str(), 1);
         os2::dos::ResetCachedState();
         EnterDistributionFolder();
-        os2::pm::UseHeadlessDisplay(1024, 768);
+        os2::pm::UseHeadlessDisplay(1024, 768, scale);
         // Every box is recorded and answered with OK as soon as it shows.
         os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {
             boxes.push_back(shown);
@@ -59,8 +59,10 @@ class HeadlessDesktop : public ::testing::Test {
     // Runs the queue until nothing is left to do; a hang fails the test.
     void Pump() { ASSERT_TRUE(os2::pm::PumpUntilIdle(5000)) << "message loop did not settle"; }
 
-    // RGB of a pel in window coordinates.
-    uint32_t Pel(HWND hwnd, int x, int y) {
+    // RGB of a pel in window coordinates (at a scale, the bottom-left device pel of its block).
+    uint32_t Pel(HWND hwnd, int x, int y) { return DevicePel(hwnd, x * scale, y * scale); }
+    // RGB of a device pel of the window, from its bottom-left.
+    uint32_t DevicePel(HWND hwnd, int x, int y) {
         int originX = 0, originY = 0;
         const os2::display::Surface* store = os2::pm::WindowStore(hwnd, originX, originY);
         if (!store)
@@ -108,6 +110,7 @@ class HeadlessDesktop : public ::testing::Test {
         return rcl;
     }
 
+    int scale = 1; // the display's; a fixture sets it before SetUp to test a denser screen
     HAB hab = NULLHANDLE;
     HMQ hmq = NULLHANDLE;
     std::vector<os2::dlg::ShownDialog> boxes; // every dialog and message box shown

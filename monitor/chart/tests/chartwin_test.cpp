@@ -159,6 +159,53 @@ TEST_F(ChartWindow, SampleAtScaleReachesTheTopRow) {
     EXPECT_EQ(Column(w - 122), std::vector<uint32_t>(size_t(h - 1), background));
 }
 
+class ChartWindowAtScaleTwo : public ChartWindow {
+  protected:
+    ChartWindowAtScaleTwo() { scale = 2; }
+    // Device rows 0 ... 2h-1 of device column x that show `rgb`.
+    std::vector<int> DeviceRows(int x, uint32_t rgb) {
+        std::vector<int> rows;
+        for (int y = 0; y < 2 * h; ++y)
+            if (DevicePel(client, x, y) == rgb)
+                rows.push_back(y);
+        return rows;
+    }
+};
+
+TEST_F(ChartWindowAtScaleTwo, DoubleSizeWithBarsOfWholeBlocks) {
+    Open();
+    // The same chart in logical pels, twice the size on the display.
+    SWP swp;
+    WinQueryWindowPos(frame, &swp);
+    int ox = 0, oy = 0;
+    const os2::display::Surface* store = os2::pm::WindowStore(frame, ox, oy);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->width, 2 * swp.cx);
+    EXPECT_EQ(store->height, 2 * swp.cy);
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 1024);
+
+    uint32_t blue = Colour(CLR_BLUE), neutral = Colour(CLR_NEUTRAL);
+    Sample(37); // top = 38: logical rows 1 ... 38, device rows 2 ... 77
+    std::vector<int> bar;
+    for (int y = 2; y < 2 * 39; ++y)
+        bar.push_back(y);
+    for (int x : {2 * (w - 2), 2 * (w - 2) + 1})
+        EXPECT_EQ(DeviceRows(x, neutral), bar) << "device column " << x;
+    EXPECT_TRUE(DeviceRows(2 * (w - 2) - 1, neutral).empty());
+    EXPECT_TRUE(DeviceRows(2 * (w - 1), neutral).empty());
+    EXPECT_EQ(DevicePel(client, 2 * (w - 2), 2 * 39), blue);
+
+    // The next sample scrolls the strip by one logical pel: two device pels.
+    Sample(20);
+    std::vector<int> lower;
+    for (int y = 2; y < 2 * 22; ++y)
+        lower.push_back(y);
+    for (int x : {2 * (w - 3), 2 * (w - 3) + 1})
+        EXPECT_EQ(DeviceRows(x, neutral), bar) << "device column " << x;
+    for (int x : {2 * (w - 2), 2 * (w - 2) + 1})
+        EXPECT_EQ(DeviceRows(x, neutral), lower) << "device column " << x;
+}
+
 TEST_F(ChartWindow, ExposedChartRepaintsItsBars) {
     Open();
     WinPostMsg(client, CHM_SCALE, MPFROMLONG(100), MPFROMLONG(0));

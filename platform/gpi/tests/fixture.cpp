@@ -4,14 +4,15 @@
 
 std::vector<os2::display::Rect> PsFixture::touched;
 
-PsFixture::PsFixture(int width, int height, int margin) {
-    store.Resize(width + 2 * margin, height + 2 * margin, kPaper);
+PsFixture::PsFixture(int width, int height, int margin, int scale) {
+    store.Resize((width + 2 * margin) * scale, (height + 2 * margin) * scale, kPaper);
     target.store = &store;
-    target.originX = margin;
-    target.originY = margin;
+    target.scale = scale;
+    target.originX = margin * scale;
+    target.originY = margin * scale;
     target.width = width;
     target.height = height;
-    target.clip = {{margin, margin, width, height}};
+    target.clip = {{margin * scale, margin * scale, width * scale, height * scale}};
     target.windowBackground = kPaper;
     target.touched = [](HWND, const os2::display::Rect& r) { touched.push_back(r); };
     touched.clear();
@@ -28,6 +29,12 @@ void PsFixture::Reclip(const std::vector<os2::display::Rect>& storeRects) {
 
 uint32_t PsFixture::Pel(int x, int y) const {
     if (x < 0 || y < 0 || x >= target.width || y >= target.height)
+        return 0xFF000000;
+    return DevicePel(x * target.scale, y * target.scale);
+}
+
+uint32_t PsFixture::DevicePel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= target.width * target.scale || y >= target.height * target.scale)
         return 0xFF000000;
     return store.At(x + target.originX, y + target.originY);
 }

@@ -56,8 +56,8 @@ display::Event Key(display::EventKind kind, unsigned vk, uint32_t ch, unsigned m
 
 } // namespace
 
-void UseHeadless(int width, int height) {
-    pm::UseHeadlessDisplay(width, height);
+void UseHeadless(int width, int height, int scale) {
+    pm::UseHeadlessDisplay(width, height, scale);
 }
 
 display::HeadlessDriver* Headless() {
@@ -130,6 +130,11 @@ void ClearQuit() {
 }
 
 uint32_t WindowPixel(HWND hwnd, int x, int y) {
+    const int n = pm::CurrentDriver() ? pm::CurrentDriver()->Scale() : 1;
+    return WindowDevicePixel(hwnd, x * n, y * n);
+}
+
+uint32_t WindowDevicePixel(HWND hwnd, int x, int y) {
     int ox = 0, oy = 0;
     const display::Surface* s = pm::WindowStore(hwnd, ox, oy);
     if (!s || x + ox < 0 || y + oy < 0 || x + ox >= s->width || y + oy >= s->height) {
@@ -184,7 +189,7 @@ void FailTimers(bool fail) {
 }
 
 void PmTest::SetUp() {
-    UseHeadless();
+    UseHeadless(1024, 768, scale);
     FailTimers(false);
     ClearQuit();
     hab = WinInitialize(0);

@@ -18,8 +18,9 @@
 
 namespace os2::testing {
 
-// Choose the headless display (and its screen size) for the next WinInitialize.
-void UseHeadless(int width = 1024, int height = 768);
+// Choose the headless display (its screen size in logical pels, and its scale) for the next
+// WinInitialize.
+void UseHeadless(int width = 1024, int height = 768, int scale = 1);
 display::HeadlessDriver* Headless();
 
 // Input at desktop coordinates; it arrives through the display like the user's.
@@ -46,8 +47,10 @@ bool QuitSeen();
 void ClearQuit();
 
 // What the window shows: its part of its top-level window's store (0x00RRGGBB, window
-// coordinates, row 0 at the bottom).
+// coordinates, row 0 at the bottom). At a display scale N the pel is an N x N block of device
+// pels: WindowPixel reads its bottom-left one, WindowDevicePixel any device pel of the window.
 uint32_t WindowPixel(HWND hwnd, int x, int y);
+uint32_t WindowDevicePixel(HWND hwnd, int x, int y);
 // Number of pixels of the colour inside the window rectangle (whole window when null).
 int CountPixels(HWND hwnd, uint32_t rgb, const RECTL* rect = nullptr);
 // The desktop as the user sees it, saved as a PNG file; false when it cannot be written.
@@ -70,6 +73,7 @@ class PmTest : public ::testing::Test {
     void TearDown() override;
 
     TempSystemRoot system;
+    int scale = 1; // of the headless display; a fixture may set it before SetUp
     HAB hab = 0;
     HMQ hmq = 0;
 };
