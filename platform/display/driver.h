@@ -26,6 +26,8 @@ enum class EventKind {
     Expose,       // the host lost pixels of `window`: present them again from the store
     Moved,        // the host moved `window` to (x, y) (desktop, bottom-left)
     CloseRequest, // the host asked `window` to close
+    Activated,    // the host gave `window` the keyboard (from anything but another of ours)
+    Deactivated,  // the host gave the keyboard of `window` to a window that is not ours
     ConnectionLost,
 };
 
@@ -44,11 +46,18 @@ struct Event {
 
 enum class TaskList { Hidden, Listed };
 
+// What a top-level window is to the host: a window of its own, one that belongs to another
+// (a dialog or box, kept with its owner), or a menu that opens over the others and takes the
+// pointer and keyboard while it is shown.
+enum class Role { Normal, Dialog, Menu };
+
 struct TopLevelInfo {
     Rect rect;             // desktop coordinates
     std::string title;     // UTF-8; named after the frame's text
     std::string className; // WM_CLASS instance, e.g. "tavrelon"
     TaskList taskList = TaskList::Hidden;
+    Role role = Role::Normal;
+    WindowId owner = 0; // the window it belongs to, 0 for none
 };
 
 class Driver {
@@ -65,7 +74,15 @@ class Driver {
     virtual void SetGeometry(WindowId id, const Rect& rect) = 0;
     virtual void SetVisible(WindowId id, bool visible) = 0;
     virtual void SetTitle(WindowId id, const std::string& title) = 0;
+    // Stacking only: the window goes over the others.
     virtual void Raise(WindowId id) = 0;
+    // The program activates the window: a window manager is asked to, and without one the
+    // window is raised and takes the keyboard itself. Activated follows when the host agrees.
+    virtual void Activate(WindowId id) = 0;
+    virtual void SetOwner(WindowId id, WindowId owner) = 0;
+    virtual void SetTaskList(WindowId id, TaskList taskList) = 0;
+    // A modal window holds its program until it ends; it is a dialog for the host.
+    virtual void SetModal(WindowId id, bool modal) = 0;
     // Icon as 0xAARRGGBB pixels, top row first.
     virtual void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) = 0;
 

@@ -29,6 +29,8 @@ WindowId HeadlessDriver::CreateTopLevel(const TopLevelInfo& info) {
 
 void HeadlessDriver::DestroyTopLevel(WindowId id) {
     std::lock_guard guard(lock_);
+    if (focused_ == id)
+        focused_ = 0;
     windows_.erase(id);
     std::erase(stack_, id);
 }
@@ -57,6 +59,36 @@ void HeadlessDriver::Raise(WindowId id) {
         return;
     std::erase(stack_, id);
     stack_.push_back(id);
+}
+
+void HeadlessDriver::Activate(WindowId id) {
+    std::lock_guard guard(lock_);
+    if (!Find(id))
+        return;
+    std::erase(stack_, id);
+    stack_.push_back(id);
+    focused_ = id;
+}
+
+void HeadlessDriver::SetOwner(WindowId id, WindowId owner) {
+    std::lock_guard guard(lock_);
+    if (WindowState* w = Find(id))
+        w->info.owner = owner;
+}
+
+void HeadlessDriver::SetTaskList(WindowId id, TaskList taskList) {
+    std::lock_guard guard(lock_);
+    if (WindowState* w = Find(id))
+        w->info.taskList = taskList;
+}
+
+void HeadlessDriver::SetModal(WindowId id, bool modal) {
+    std::lock_guard guard(lock_);
+    if (WindowState* w = Find(id)) {
+        w->modal = modal;
+        if (modal)
+            w->info.role = Role::Dialog;
+    }
 }
 
 void HeadlessDriver::SetIcon(WindowId id, int width, int height,
@@ -147,6 +179,34 @@ WindowId HeadlessDriver::WindowAt(int x, int y) const {
             return *it;
     }
     return 0;
+}
+
+WindowId HeadlessDriver::KeyboardWindow() const {
+    std::lock_guard guard(lock_);
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+        const WindowState& w = windows_.at(*it);
+        if (w.visible && w.info.role == Role::Menu)
+            return *it;
+    }
+    return focused_;
+}
+
+void HeadlessDriver::HostActivate(WindowId id) {
+    std::lock_guard guard(lock_);
+    WindowId was = focused_;
+    if (id && !Find(id))
+        return;
+    focused_ = id;
+    if (id) {
+        std::erase(stack_, id);
+        stack_.push_back(id);
+    }
+    Event ev;
+    ev.kind = id ? EventKind::Activated : EventKind::Deactivated;
+    ev.window = id ? id : was;
+    if (ev.window)
+        events_.push_back(ev);
+    wakeup_.notify_all();
 }
 
 Surface HeadlessDriver::Compose() const {

@@ -1,7 +1,8 @@
 // The headless display: a memory desktop of a chosen size and scale. It keeps what the window
 // manager presents for every top-level window, together with its geometry, visibility and
 // stacking order, and composes the desktop into one picture on request. Input comes from an
-// event queue that tests fill; bells are recorded instead of sounded.
+// event queue that tests fill; bells are recorded instead of sounded. It behaves as a server
+// without a window manager: an activated window takes the keyboard, and a shown menu holds it.
 #pragma once
 
 #include "display/driver.h"
@@ -27,6 +28,10 @@ class HeadlessDriver final : public Driver {
     void SetVisible(WindowId id, bool visible) override;
     void SetTitle(WindowId id, const std::string& title) override;
     void Raise(WindowId id) override;
+    void Activate(WindowId id) override;
+    void SetOwner(WindowId id, WindowId owner) override;
+    void SetTaskList(WindowId id, TaskList taskList) override;
+    void SetModal(WindowId id, bool modal) override;
     void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
     bool WaitEvent(Event& event, int timeoutMs) override;
@@ -38,6 +43,7 @@ class HeadlessDriver final : public Driver {
     struct WindowState {
         TopLevelInfo info;
         bool visible = false;
+        bool modal = false;
         Surface presented; // what was last presented: the store's device pels
         int iconWidth = 0, iconHeight = 0;
         std::vector<uint32_t> icon;
@@ -53,6 +59,11 @@ class HeadlessDriver final : public Driver {
     bool QueryWindow(WindowId id, WindowState& state) const;
     // The topmost visible window at a desktop point (logical), 0 if none.
     WindowId WindowAt(int x, int y) const;
+    // Where keys go: a shown menu, else the window that has the keyboard (0 for none).
+    WindowId KeyboardWindow() const;
+    // What a window manager does when the user activates a window: it takes the keyboard and
+    // goes on top, and the program hears Activated. 0 gives the keyboard to another program.
+    void HostActivate(WindowId id);
     // The desktop as the user would see it, in device pels: visible windows in stacking order
     // over the desktop colour. Row 0 is the bottom of the screen.
     Surface Compose() const;
@@ -70,6 +81,7 @@ class HeadlessDriver final : public Driver {
     std::map<WindowId, WindowState> windows_;
     std::vector<WindowId> stack_; // bottom first
     WindowId nextId_ = 1;
+    WindowId focused_ = 0;
     std::deque<Event> events_;
     bool woken_ = false;
     std::vector<Tone> bells_;

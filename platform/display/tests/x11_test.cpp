@@ -277,7 +277,7 @@ TEST_F(X11Display, InputIsTranslated) {
     Window w = o.Find("Input");
     ASSERT_NE(w, 0u);
     // Activating a window gives it the keyboard.
-    driver_->Raise(id);
+    driver_->Activate(id);
     EXPECT_TRUE(Eventually(*driver_, [&] {
         Window focus = 0;
         int revert = 0;
@@ -287,7 +287,7 @@ TEST_F(X11Display, InputIsTranslated) {
     // Also when it is shown and activated at once, as a new dialog is.
     WindowId dialog = driver_->CreateTopLevel({{50, 50, 40, 40}, "Dialog", "t", TaskList::Hidden});
     driver_->SetVisible(dialog, true);
-    driver_->Raise(dialog);
+    driver_->Activate(dialog);
     EXPECT_TRUE(Eventually(*driver_, [&] {
         Window focus = 0;
         int revert = 0;
@@ -386,4 +386,77 @@ TEST_F(X11Display, ALostConnectionIsAnEventNotTheEnd) {
     EXPECT_FALSE(driver_->WaitEvent(e, 20));
     driver_->DestroyTopLevel(id);
     EXPECT_EQ(driver_->CreateTopLevel({{0, 0, 5, 5}, "x", "x", TaskList::Hidden}), 0u);
+}
+
+TEST_F(X11Display, OwnershipModalityAndMenusAreToldInTheHostsTerms) {
+    WindowId main = Show("Main", {10, 20, 100, 50}, TaskList::Listed);
+    WindowId box = driver_->CreateTopLevel(
+        {{30, 30, 60, 40}, "Box", "tavtest", TaskList::Hidden, Role::Dialog, main});
+    driver_->SetModal(box, true);
+    driver_->SetVisible(box, true);
+    WindowId menu = driver_->CreateTopLevel(
+        {{30, 30, 40, 60}, "", "tavtest", TaskList::Hidden, Role::Menu, box});
+    Observer o;
+    Window mainX = o.Find("Main"), boxX = 0;
+    ASSERT_TRUE(Eventually(*driver_, [&] { return (boxX = o.Find("Box")) != 0; }));
+    Window transientFor = 0;
+    ASSERT_TRUE(XGetTransientForHint(o.dpy, boxX, &transientFor));
+    EXPECT_EQ(transientFor, mainX);
+    EXPECT_EQ(o.Property(boxX, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG ");
+    EXPECT_NE(o.Property(boxX, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
+    EXPECT_EQ(o.Property(mainX, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_NORMAL ");
+    EXPECT_NE(o.Property(mainX, "WM_PROTOCOLS").find("WM_TAKE_FOCUS"), std::string::npos);
+    EXPECT_NE(o.Property(mainX, "WM_CLIENT_MACHINE"), "");
+
+    // Without a window manager the states are the window's own to write, mapped or not.
+    driver_->SetModal(box, false);
+    driver_->SetTaskList(main, TaskList::Hidden);
+    EXPECT_TRUE(Eventually(*driver_, [&] {
+        return o.Property(boxX, "_NET_WM_STATE").find("MODAL") == std::string::npos &&
+               o.Property(mainX, "_NET_WM_STATE").find("SKIP_TASKBAR") != std::string::npos;
+    }));
+    driver_->SetOwner(box, 0);
+    EXPECT_TRUE(
+        Eventually(*driver_, [&] { return !XGetTransientForHint(o.dpy, boxX, &transientFor); }));
+
+    // A shown menu is over everything without a window manager's say, and holds the keyboard
+    // and pointer until it is hidden.
+    driver_->SetVisible(menu, true);
+    auto grabbed = [&] {
+        int status = XGrabKeyboard(o.dpy, DefaultRootWindow(o.dpy), False, GrabModeAsync,
+                                   GrabModeAsync, CurrentTime);
+        if (status == GrabSuccess)
+            XUngrabKeyboard(o.dpy, CurrentTime);
+        XSync(o.dpy, False);
+        return status == AlreadyGrabbed;
+    };
+    EXPECT_TRUE(Eventually(*driver_, grabbed));
+    driver_->SetVisible(menu, false);
+    EXPECT_TRUE(Eventually(*driver_, [&] { return !grabbed(); }));
+}
+
+TEST_F(X11Display, TheHostsFocusIsReportedOnceWhereverItMoves) {
+    WindowId a = Show("A", {10, 20, 100, 50});
+    WindowId b = Show("B", {150, 20, 100, 50});
+    Observer o;
+    Window ax = o.Find("A"), bx = o.Find("B");
+    Event e;
+    XSetInputFocus(o.dpy, ax, RevertToParent, CurrentTime);
+    XFlush(o.dpy);
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::Activated, e));
+    EXPECT_EQ(e.window, a);
+    // From one of ours to another: only the one that has it now is named.
+    XSetInputFocus(o.dpy, bx, RevertToParent, CurrentTime);
+    XFlush(o.dpy);
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::Activated, e));
+    EXPECT_EQ(e.window, b);
+    // To a window that is not ours.
+    XSetInputFocus(o.dpy, DefaultRootWindow(o.dpy), RevertToParent, CurrentTime);
+    XFlush(o.dpy);
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::Deactivated, e));
+    EXPECT_EQ(e.window, b);
+    // The program's own activation without a window manager: the window takes the keyboard.
+    driver_->Activate(a);
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::Activated, e));
+    EXPECT_EQ(e.window, a);
 }

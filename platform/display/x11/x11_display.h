@@ -2,7 +2,8 @@
 // manager presents from its backing stores. Exposures are repaired here from the last presented
 // pixels, so the window manager never hears of them. This folder is the only code of the layer
 // that speaks Xlib: windows and pictures in x11_driver.cpp, events in x11_events.cpp, keys in
-// x11_keys.cpp, the display scale in x11_scale.cpp.
+// x11_keys.cpp, the display scale in x11_scale.cpp, what a window manager is told of each
+// window in x11_wmhints.cpp, and the keyboard focus, activation and menu grabs in x11_focus.cpp.
 //
 // At scale N the server's windows are N times the logical size each way; stores arrive in
 // device pels already, so presenting stays a copy, and pointer positions are divided back.
@@ -40,6 +41,10 @@ class X11Driver final : public Driver {
     void SetVisible(WindowId id, bool visible) override;
     void SetTitle(WindowId id, const std::string& title) override;
     void Raise(WindowId id) override;
+    void Activate(WindowId id) override;
+    void SetOwner(WindowId id, WindowId owner) override;
+    void SetTaskList(WindowId id, TaskList taskList) override;
+    void SetModal(WindowId id, bool modal) override;
     void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
     bool WaitEvent(Event& event, int timeoutMs) override;
@@ -53,6 +58,10 @@ class X11Driver final : public Driver {
         bool mapped = false;
         bool focusOnMap = false; // activated before the server had it mapped
         bool reparented = false;
+        Role role = Role::Normal;
+        bool listed = false;
+        bool modal = false;
+        bool grabbing = false;            // a shown menu holding the pointer and keyboard
         unsigned long geometrySerial = 0; // configure events older than this are our own past
         int imageWidth = 0, imageHeight = 0;
         std::vector<uint32_t> image; // last presented pixels, top row first
@@ -77,7 +86,18 @@ class X11Driver final : public Driver {
     // The logical bottom-left of a window cy logical pels high whose top-left is at a device pel.
     Point WindowOrigin(int deviceX, int deviceTop, int cy) const;
     Point PointerAt(int rootX, int rootY) const; // the logical pel under a root position
+    // Window-manager hints (x11_wmhints.cpp).
     void SetSizeHints(const Window_& w);
+    void SetManagerHints(Window_& w, const TopLevelInfo& info);
+    void WriteState(const Window_& w);
+    void ChangeState(const Window_& w, bool add, Atom state);
+    bool WindowManagerRunning();
+    // Focus (x11_focus.cpp).
+    void SendActivation(const Window_& w);
+    bool CheckFocus(Event& event); // the host's focus moved in or out of our windows
+    void Grab(Window_& w);
+    void Ungrab(Window_& w);
+    void NoteUserTime(Window xid, Time time);
     void PutImage(Window_& w, int x, int y, int cx, int cy); // X coordinates of the window
     bool Translate(const XEvent& xev, Event& event);
     bool Lost() const { return lost_.load(); }
@@ -102,10 +122,15 @@ class X11Driver final : public Driver {
     std::map<WindowId, Window_> windows_;
     std::map<Window, WindowId> byXid_;
     WindowId nextId_ = 1;
+    WindowId hostFocus_ = 0; // the window of ours that has the host's keyboard
+    Time userTime_ = 0;      // of the user's last press, for the window manager's choices
+    int wmKnown_ = -1;       // whether a window manager runs: -1 until asked
 
-    Atom wmProtocols_, wmDeleteWindow_, netWmName_, netWmIconName_, utf8String_, motifHints_,
-        netWmState_, netWmStateSkipTaskbar_, netWmStateSkipPager_, netWmIcon_, netWmPid_,
-        netWmWindowType_, netWmWindowTypeNormal_, netActiveWindow_;
+    Atom wmProtocols_, wmDeleteWindow_, wmTakeFocus_, netSupportingWmCheck_, netWmUserTime_,
+        netWmStateModal_, netWmWindowTypeDialog_, netWmWindowTypeDropdownMenu_, netWmName_,
+        netWmIconName_, utf8String_, motifHints_, netWmState_, netWmStateSkipTaskbar_,
+        netWmStateSkipPager_, netWmIcon_, netWmPid_, netWmWindowType_, netWmWindowTypeNormal_,
+        netActiveWindow_;
 };
 
 } // namespace os2::display::x11

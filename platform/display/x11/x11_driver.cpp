@@ -53,6 +53,12 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     auto atom = [this](const char* name) { return XInternAtom(display_, name, False); };
     wmProtocols_ = atom("WM_PROTOCOLS");
     wmDeleteWindow_ = atom("WM_DELETE_WINDOW");
+    wmTakeFocus_ = atom("WM_TAKE_FOCUS");
+    netSupportingWmCheck_ = atom("_NET_SUPPORTING_WM_CHECK");
+    netWmUserTime_ = atom("_NET_WM_USER_TIME");
+    netWmStateModal_ = atom("_NET_WM_STATE_MODAL");
+    netWmWindowTypeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+    netWmWindowTypeDropdownMenu_ = atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
     netWmName_ = atom("_NET_WM_NAME");
     netWmIconName_ = atom("_NET_WM_ICON_NAME");
     utf8String_ = atom("UTF8_STRING");
@@ -65,6 +71,8 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     netWmWindowType_ = atom("_NET_WM_WINDOW_TYPE");
     netWmWindowTypeNormal_ = atom("_NET_WM_WINDOW_TYPE_NORMAL");
     netActiveWindow_ = atom("_NET_ACTIVE_WINDOW");
+    // A window manager coming or going, and the window it activates.
+    XSelectInput(display_, root_, PropertyChangeMask);
 }
 
 // Xlib cannot close a dead connection without talking to it, so a lost display is kept (and
@@ -126,64 +134,26 @@ X11Driver::Window_* X11Driver::Find(WindowId id) {
     return it == windows_.end() || !Alive() ? nullptr : &it->second;
 }
 
-void X11Driver::SetSizeHints(const Window_& w) {
-    XSizeHints* hints = XAllocSizeHints();
-    if (!hints)
-        return;
-    // Our windows say where they go and how big they are; the host should not choose.
-    hints->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
-    DeviceRect d = ToDevice(w.rect);
-    hints->x = d.x;
-    hints->y = d.y;
-    hints->width = hints->min_width = hints->max_width = static_cast<int>(d.width);
-    hints->height = hints->min_height = hints->max_height = static_cast<int>(d.height);
-    XSetWMNormalHints(display_, w.xid, hints);
-    XFree(hints);
-}
-
 WindowId X11Driver::CreateTopLevel(const TopLevelInfo& info) {
     if (!Alive())
         return 0;
     Window_ w;
     w.rect = info.rect;
+    w.role = info.role;
     XSetWindowAttributes attrs{};
     attrs.background_pixmap = None; // the store paints everything; no flash of background
     attrs.bit_gravity = NorthWestGravity;
     attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                       PointerMotionMask | KeyPressMask | KeyReleaseMask;
+                       PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+    // A menu opens over everything at once, without a window manager's say.
+    attrs.override_redirect = info.role == Role::Menu ? True : False;
     DeviceRect d = ToDevice(info.rect);
-    w.xid = XCreateWindow(display_, root_, d.x, d.y, d.width, d.height, 0, depth_, InputOutput,
-                          visual_, CWBackPixmap | CWBitGravity | CWEventMask, &attrs);
+    w.xid =
+        XCreateWindow(display_, root_, d.x, d.y, d.width, d.height, 0, depth_, InputOutput, visual_,
+                      CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &attrs);
     if (!w.xid)
         return 0;
-
-    std::string instance = info.className.empty() ? program_invocation_short_name : info.className;
-    std::string klass = instance;
-    if (!klass.empty())
-        klass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(klass[0])));
-    XClassHint classHint{instance.data(), klass.data()};
-    XWMHints wmHints{};
-    wmHints.flags = InputHint | StateHint;
-    wmHints.input = True;
-    wmHints.initial_state = NormalState;
-    XSetWMProperties(display_, w.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
-    SetSizeHints(w);
-    XSetWMProtocols(display_, w.xid, &wmDeleteWindow_, 1);
-
-    // Frames draw their own title bar and border.
-    long motif[5] = {2 /* decorations field valid */, 0, 0 /* no decorations */, 0, 0};
-    XChangeProperty(display_, w.xid, motifHints_, motifHints_, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(motif), 5);
-    long pid = getpid();
-    XChangeProperty(display_, w.xid, netWmPid_, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
-    XChangeProperty(display_, w.xid, netWmWindowType_, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&netWmWindowTypeNormal_), 1);
-    if (info.taskList != TaskList::Listed) {
-        Atom state[2] = {netWmStateSkipTaskbar_, netWmStateSkipPager_};
-        XChangeProperty(display_, w.xid, netWmState_, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(state), 2);
-    }
+    SetManagerHints(w, info);
 
     WindowId id = nextId_++;
     byXid_[w.xid] = id;
@@ -197,7 +167,10 @@ void X11Driver::DestroyTopLevel(WindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end())
         return;
+    if (hostFocus_ == id)
+        hostFocus_ = 0;
     if (Alive()) {
+        Ungrab(it->second);
         XDestroyWindow(display_, it->second.xid);
         XFlush(display_);
     }
@@ -222,12 +195,20 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
     if (!w)
         return;
     if (visible) {
+        if (w->role == Role::Menu) {
+            XMapRaised(display_, w->xid);
+            Grab(*w);
+            XFlush(display_);
+            return;
+        }
+        WriteState(*w); // a window manager may have dropped it when the window was withdrawn
         XMapWindow(display_, w->xid);
         // Some hosts place a window themselves when it is mapped; put it back where PM says.
         w->geometrySerial = NextRequest(display_);
         DeviceRect d = ToDevice(w->rect);
         XMoveWindow(display_, w->xid, d.x, d.y);
     } else {
+        Ungrab(*w);
         XWithdrawWindow(display_, w->xid, screen_); // also tells a window manager
         w->mapped = false;
         w->focusOnMap = false;
@@ -253,29 +234,6 @@ void X11Driver::SetTitle(WindowId id, const std::string& title) {
         XFree(prop.value);
     } else {
         XStoreName(display_, w->xid, title.c_str());
-    }
-    XFlush(display_);
-}
-
-void X11Driver::Raise(WindowId id) {
-    Window_* w = Find(id);
-    if (!w)
-        return;
-    XRaiseWindow(display_, w->xid);
-    if (w->mapped) {
-        // A window manager activates on request; without one the focus is ours to set.
-        XEvent activate{};
-        activate.xclient.type = ClientMessage;
-        activate.xclient.window = w->xid;
-        activate.xclient.message_type = netActiveWindow_;
-        activate.xclient.format = 32;
-        activate.xclient.data.l[0] = 1; // from an application
-        activate.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &activate);
-        XSetInputFocus(display_, w->xid, RevertToParent, CurrentTime);
-    } else {
-        w->focusOnMap = true; // shown and activated at once: the map has not arrived yet
     }
     XFlush(display_);
 }

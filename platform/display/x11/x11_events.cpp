@@ -14,6 +14,11 @@
 namespace os2::display::x11 {
 
 bool X11Driver::Translate(const XEvent& xev, Event& event) {
+    if (xev.type == PropertyNotify && xev.xproperty.window == root_) {
+        if (xev.xproperty.atom == netSupportingWmCheck_)
+            wmKnown_ = -1; // a window manager came or went: ask again when it matters
+        return xev.xproperty.atom == netActiveWindow_ && CheckFocus(event);
+    }
     auto found = byXid_.find(xev.xany.window);
     if (found == byXid_.end())
         return false;
@@ -33,7 +38,7 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         w.mapped = true;
         if (w.focusOnMap) {
             w.focusOnMap = false;
-            XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
+            SendActivation(w);
         }
         return false;
     case UnmapNotify:
@@ -63,12 +68,25 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         event.y = moved.y;
         return true;
     }
+    case FocusIn:
+    case FocusOut:
+        // Grabs (a menu's, the window manager's while it switches) move no focus; nor does the
+        // pointer's passing when the focus follows it.
+        if (xev.xfocus.mode == NotifyGrab || xev.xfocus.mode == NotifyUngrab ||
+            xev.xfocus.detail == NotifyPointer || xev.xfocus.detail == NotifyPointerRoot ||
+            xev.xfocus.detail == NotifyDetailNone)
+            return false;
+        return CheckFocus(event);
     case ClientMessage:
-        if (xev.xclient.message_type == wmProtocols_ &&
-            static_cast<Atom>(xev.xclient.data.l[0]) == wmDeleteWindow_) {
+        if (xev.xclient.message_type != wmProtocols_)
+            return false;
+        if (static_cast<Atom>(xev.xclient.data.l[0]) == wmDeleteWindow_) {
             event.kind = EventKind::CloseRequest;
             return true;
         }
+        if (static_cast<Atom>(xev.xclient.data.l[0]) == wmTakeFocus_ && w.mapped)
+            XSetInputFocus(display_, w.xid, RevertToParent,
+                           static_cast<Time>(xev.xclient.data.l[1]));
         return false;
     case ButtonPress:
     case ButtonRelease: {
@@ -77,6 +95,8 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         if (xev.xbutton.button < 1 || xev.xbutton.button > 3)
             return false;
         event.kind = xev.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
+        if (xev.type == ButtonPress)
+            NoteUserTime(w.xid, xev.xbutton.time);
         event.button = kButtons[xev.xbutton.button];
         Point at = PointerAt(xev.xbutton.x_root, xev.xbutton.y_root);
         event.x = at.x;
@@ -104,6 +124,8 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         if (!translated.key && !translated.ch)
             return false;
         event.kind = xev.type == KeyPress ? EventKind::KeyDown : EventKind::KeyUp;
+        if (xev.type == KeyPress)
+            NoteUserTime(w.xid, key.time);
         event.key = translated.key;
         event.ch = translated.ch;
         Point at = PointerAt(key.x_root, key.y_root);

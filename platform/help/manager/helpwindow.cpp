@@ -5,6 +5,7 @@
 #include "manager/instance.h"
 
 #include "helptest.h"
+#include "pm/core/hooks.h"
 
 #include <algorithm>
 #include <string>
@@ -319,6 +320,8 @@ void ShowPanel(Instance& inst, const Panel& panel) {
                 WinDestroyWindow(frame);
             return;
         }
+        // Help is read while a box waits for its answer.
+        os2::pm::SetModalityExempt(frame);
         view.frame = frame;
         view.client = client;
         view.quitOnClose = inst.quitOnClose;

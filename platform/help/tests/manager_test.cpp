@@ -4,6 +4,9 @@
 #include "helptest.h"
 #include "viewer.h"
 
+#include "display/headless/headless_driver.h"
+#include "testing/dialogs/dialogs.h"
+
 #include <vector>
 
 namespace {
@@ -333,6 +336,42 @@ TEST_F(HelpManager, HelpWindowClosesByDismissEscAndCloseWithoutEndingTheProgram)
     EXPECT_TRUE(os2::pm::PumpUntilIdle(5000));
     EXPECT_FALSE(WinIsWindow(hab_, state.frame));
     EXPECT_FALSE(os2::pm::QuitSeen());
+    WinDestroyHelpInstance(instance);
+}
+
+TEST_F(HelpManager, HelpWindowStaysUsableWhileABoxWaits) {
+    HWND instance = Create("sample.hlp");
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, client_));
+    WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(130), MPFROMSHORT(HM_RESOURCEID));
+    os2::help::HelpWindowState help;
+    ASSERT_TRUE(os2::help::QueryHelpWindow(instance, help));
+    auto* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
+    bool enabled = false, closed = false, boxWaits = false;
+    LONG scrolled = 0;
+    os2::testing::DialogScript script;
+    script.Answer([&](const os2::testing::ShownDialog& box) {
+        enabled = WinIsWindowEnabled(help.frame);
+        // The user turns to the help window, reads on with the keyboard and closes it.
+        driver->HostActivate(os2::pm::DriverWindowOf(help.frame));
+        os2::pm::PumpUntilIdle(2000);
+        os2::testing::TypeKey(VK_PAGEDOWN);
+        os2::pm::PumpUntilIdle(2000);
+        os2::help::HelpWindowState now;
+        if (os2::help::QueryHelpWindow(instance, now))
+            scrolled = now.scrollTop;
+        os2::testing::ClickWindow(WinWindowFromID(help.frame, FID_CLOSEBUTTON));
+        os2::pm::PumpUntilIdle(2000);
+        closed = !WinIsWindow(hab_, help.frame);
+        boxWaits = WinIsWindowVisible(box.hwnd);
+        WinPostMsg(WinWindowFromID(box.hwnd, MBID_OK), BM_CLICK, MPVOID, MPVOID);
+    });
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, frame_, "Where?", "Where To Install?", 0, MB_OK),
+              static_cast<ULONG>(MBID_OK));
+    EXPECT_TRUE(enabled);
+    EXPECT_GT(scrolled, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(boxWaits);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame_) << "the box gives the activation back";
     WinDestroyHelpInstance(instance);
 }
 

@@ -23,6 +23,19 @@ display::Driver* CurrentDriver();
 // Program name used as the host's window class (WM_CLASS).
 void SetProgramName(const std::string& name);
 
+// Modality. A modal loop runs for `box` between the two calls: captures end when it begins,
+// the host hears that the box holds its program, and a click on or host activation of a window
+// the loop disabled brings the box forward. Once the loop has enabled those windows again,
+// EndModal gives the activation back to the box's owner, else to the window active before it.
+void BeginModal(HWND box);
+void EndModal(HWND box);
+// A window that no modal loop disables (the help window: it is read while a box waits).
+void SetModalityExempt(HWND hwnd);
+bool IsModalityExempt(HWND hwnd);
+
+// The display's window of a top-level window, 0 if it has none.
+display::WindowId DriverWindowOf(HWND hwnd);
+
 // ---- Controls for tests ----
 
 // The next WinInitialize uses the headless driver with this screen (logical pels) and scale.

@@ -1,7 +1,9 @@
 // Host events become window messages here: mouse buttons (1 left, 2 right, 3 middle) go to the
 // window under the pointer or to the capture window, with a second click close in time and
-// place turned into a double click; keys go to the focus window as WM_CHAR; moves and closes
-// by the host reach the frame. Disabled windows get no input.
+// place turned into a double click; keys go to the focus window as WM_CHAR, and only when it
+// lies in the top level whose host window received them; moves, closes and activations by the
+// host reach the frame. Disabled windows get no input: a click on one brings forward the box
+// that disabled it.
 #include "hooks.h"
 #include "wm.h"
 
@@ -83,8 +85,13 @@ void HandleMouse(const display::Event& ev) {
             return;
     }
     if (InputBlocked(target)) {
-        if (ev.kind == display::EventKind::ButtonDown)
+        if (ev.kind == display::EventKind::ButtonDown) {
             WinAlarm(HWND_DESKTOP, WA_WARNING);
+            BringModalBoxForward(TopLevelOf(target));
+        }
+        // The release that ends a drag in a window a box has since disabled.
+        if (ev.kind == display::EventKind::ButtonUp && G().capture == target->hwnd)
+            G().capture = 0;
         return;
     }
     HWND hwnd = target->hwnd;
@@ -123,11 +130,22 @@ void HandleMouse(const display::Event& ev) {
         PostInput(hwnd, msg, mp1, mp2, desk);
 }
 
+// Whether the focus window `target` may take a key that arrived in `top`: it lies in it, or in
+// an open menu of it.
+bool KeyBelongs(Window* target, Window* top) {
+    Window* at = TopLevelOf(target);
+    if (at && at->cls->name == WC_MENU && at != top)
+        at = TopLevelOf(Win(at->owner));
+    return at == top;
+}
+
 void HandleKey(const display::Event& ev) {
     Window* target = Win(G().focus);
     if (!target)
         target = Win(G().active);
     if (!target || InputBlocked(target))
+        return;
+    if (Window* top = TopLevelByDriverId(ev.window); ev.window && !(top && KeyBelongs(target, top)))
         return;
     USHORT flags = KeyFlags(ev.modifiers);
     if (ev.key)
@@ -175,6 +193,12 @@ void HandleDriverEvent(const display::Event& ev) {
             else
                 PostTo(top->hwnd, WM_CLOSE, MPVOID, MPVOID);
         }
+        break;
+    case display::EventKind::Activated:
+        HostFocusIn(TopLevelByDriverId(ev.window));
+        break;
+    case display::EventKind::Deactivated:
+        HostFocusOut(TopLevelByDriverId(ev.window));
         break;
     case display::EventKind::ConnectionLost:
         G().connectionLost = true;

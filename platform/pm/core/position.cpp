@@ -1,5 +1,4 @@
-// Position, size, showing and z-order of windows; enabling; mapping points; focus, activation
-// and pointer capture.
+// Position, size, showing and z-order of windows; enabling; mapping points.
 #include "hooks.h"
 #include "wm.h"
 
@@ -16,7 +15,9 @@ void InvalidateInParent(Window* w, const RECTL& rectInParent) {
         InvalidateWindow(p, RectList(rectInParent), true);
 }
 
-void Raise(Window* w, HWND behind) {
+} // namespace
+
+void RaiseInStack(Window* w, HWND behind) {
     {
         std::lock_guard<std::mutex> guard(G().lock);
         std::vector<HWND>* list = nullptr;
@@ -40,22 +41,9 @@ void Raise(Window* w, HWND behind) {
         if (parent)
             KeepFrameControlsOnTop(parent);
     }
-    if (IsTopLevel(w)) {
-        if (behind == HWND_TOP && w->top && w->top->driverId && G().driver)
-            G().driver->Raise(w->top->driverId);
-    } else if (Visible(w)) {
+    if (!IsTopLevel(w) && Visible(w))
         WinInvalidateRect(w->hwnd, nullptr, TRUE);
-    }
 }
-
-// The host's keyboard goes to the host window of a top-level window.
-void RaiseHost(HWND hwnd) {
-    Window* w = Win(hwnd);
-    if (w && w->top && w->top->driverId && G().driver && (w->style & WS_VISIBLE))
-        G().driver->Raise(w->top->driverId);
-}
-
-} // namespace
 
 void NotifyMoved(Window* w) {
     HWND hwnd = w->hwnd;
@@ -68,71 +56,6 @@ void NotifyMoved(Window* w) {
     for (HWND k : kids)
         if (Window* c = Win(k))
             NotifyMoved(c);
-}
-
-void ActivateTopLevel(Window* top) {
-    HWND old = G().active;
-    if (top && old == top->hwnd)
-        return;
-    G().active = top ? top->hwnd : 0;
-    if (Window* o = Win(old)) {
-        // Remember where the keyboard was, to give it back on the next activation.
-        if (Window* f = Win(G().focus); f && TopLevelOf(f) == o)
-            o->lastFocus = f->hwnd;
-        CallProc(o, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old));
-    }
-    if (!top)
-        return;
-    HWND hwnd = top->hwnd;
-    Raise(top, HWND_TOP);
-    if (Window* t = Win(hwnd))
-        CallProc(t, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd));
-    // The focus moves into the newly active window unless it is there already.
-    Window* f = Win(G().focus);
-    Window* t = Win(hwnd);
-    if (t && (!f || TopLevelOf(f) != t)) {
-        Window* back = Win(t->lastFocus);
-        bool usable =
-            back && TopLevelOf(back) == t && Visible(back) && !(back->style & WS_DISABLED);
-        WinSetFocus(HWND_DESKTOP, usable ? back->hwnd : hwnd);
-    }
-}
-
-void ForgetWindow(HWND hwnd) {
-    if (G().capture == hwnd)
-        G().capture = 0;
-    if (G().lastDownWindow == hwnd)
-        G().lastDownWindow = 0;
-    if (G().focus == hwnd) {
-        Window* w = Win(hwnd);
-        HWND parent = w && !IsTopLevel(w) && w->parent != HWND_OBJECT ? w->parent : 0;
-        G().focus = IsValid(parent) ? parent : 0;
-    }
-    if (G().active == hwnd) {
-        G().active = 0;
-        std::vector<HWND> tops;
-        {
-            std::lock_guard<std::mutex> guard(G().lock);
-            tops = G().topLevels;
-        }
-        for (HWND t : tops) {
-            Window* c = Win(t);
-            if (t != hwnd && c && (c->style & WS_VISIBLE) && c->cls->name == WC_FRAME &&
-                !(c->style & WS_DISABLED)) {
-                G().active = t;
-                bool focusLost = false;
-                if (Window* fw = Win(G().focus); !fw || TopLevelOf(fw) == Win(hwnd)) {
-                    G().focus = 0;
-                    focusLost = true;
-                }
-                CallProc(c, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(t));
-                // The keyboard goes with the activation to the next window.
-                if (focusLost && IsValid(t) && G().active == t)
-                    WinSetFocus(HWND_DESKTOP, t);
-                break;
-            }
-        }
-    }
 }
 
 } // namespace os2::pm
@@ -227,8 +150,11 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
         NotifyMoved(w);
     if (!(w = Win(hwnd)))
         return FALSE;
-    if (fl & SWP_ZORDER)
-        Raise(w, hwndInsertBehind);
+    if (fl & SWP_ZORDER) {
+        RaiseInStack(w, hwndInsertBehind);
+        if (IsTopLevel(w) && hwndInsertBehind == HWND_TOP && HostWindow(w))
+            G().driver->Raise(HostWindow(w));
+    }
     if (fl & SWP_SHOW)
         WinShowWindow(hwnd, TRUE);
     if (fl & SWP_HIDE)
@@ -251,7 +177,7 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
             G().driver->SetVisible(w->top->driverId, true);
             // A window activated while hidden takes the host's keyboard once it shows.
             if (G().active == hwnd)
-                G().driver->Raise(w->top->driverId);
+                G().driver->Activate(w->top->driverId);
         }
         if (Visible(w))
             WinInvalidateRect(hwnd, nullptr, TRUE);
@@ -263,12 +189,8 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
             G().driver->SetVisible(w->top->driverId, false);
     }
     CallProc(w, WM_SHOW, MPFROMSHORT(fShow ? TRUE : FALSE), MPVOID);
-    if (!fShow && (w = Win(hwnd)) && IsTopLevel(w)) {
-        if (G().active == hwnd)
-            ForgetWindow(hwnd);
-        else if (G().active && w->cls->name == WC_MENU)
-            RaiseHost(G().active); // an open menu had the host's keyboard: give it back
-    }
+    if (!fShow && (w = Win(hwnd)) && IsTopLevel(w))
+        ForgetWindow(hwnd, false);
     return TRUE;
 }
 
@@ -289,7 +211,8 @@ BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
     else
         w->style |= WS_DISABLED;
     CallProc(w, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), MPVOID);
-    if (!fEnable && G().capture == hwnd)
+    // A disabled window takes no input: a capture in it ends.
+    if (Window* c = Win(G().capture); !fEnable && c && WinIsChild(c->hwnd, hwnd))
         G().capture = 0;
     return TRUE;
 }
@@ -358,57 +281,4 @@ HWND APIENTRY WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
         }
     }
     return found;
-}
-
-BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
-    HWND old = G().focus;
-    if (hwndNewFocus == old)
-        return TRUE;
-    Window* n = Win(hwndNewFocus);
-    if (hwndNewFocus && !n)
-        return FALSE;
-    G().focus = hwndNewFocus;
-    if (Window* o = Win(old))
-        CallProc(o, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
-    if (!(n = Win(hwndNewFocus)) || G().focus != hwndNewFocus)
-        return TRUE;
-    if (Window* top = TopLevelOf(n); top && G().active != top->hwnd && top->cls->name != WC_MENU) {
-        HWND prev = G().active;
-        G().active = top->hwnd;
-        if (Window* p = Win(prev))
-            CallProc(p, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(prev));
-        if (top->top && top->top->driverId && G().driver)
-            G().driver->Raise(top->top->driverId);
-        CallProc(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(top->hwnd));
-    }
-    if (Window* nw = Win(hwndNewFocus); nw && G().focus == hwndNewFocus)
-        CallProc(nw, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
-    return TRUE;
-}
-
-HWND APIENTRY WinQueryFocus(HWND) {
-    return IsValid(G().focus) ? G().focus : 0;
-}
-
-BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
-    Window* w = Win(hwnd);
-    if (!w)
-        return FALSE;
-    ActivateTopLevel(TopLevelOf(w));
-    return TRUE;
-}
-
-HWND APIENTRY WinQueryActiveWindow(HWND) {
-    return IsValid(G().active) ? G().active : 0;
-}
-
-BOOL APIENTRY WinSetCapture(HWND, HWND hwnd) {
-    if (hwnd && !IsValid(hwnd))
-        return FALSE;
-    G().capture = hwnd;
-    return TRUE;
-}
-
-HWND APIENTRY WinQueryCapture(HWND) {
-    return IsValid(G().capture) ? G().capture : 0;
 }

@@ -93,7 +93,7 @@ void DestroyTree(HWND hwnd) {
     w = Win(hwnd);
     if (!w)
         return;
-    ForgetWindow(hwnd);
+    ForgetWindow(hwnd, true);
     DropHandlePaints(w);
     display::WindowId driverId = w->top ? w->top->driverId : 0;
     std::unique_ptr<Window> dead;
@@ -110,8 +110,10 @@ void DestroyTree(HWND hwnd) {
         dead = std::move(it->second);
         G().windows.erase(it);
     }
-    if (driverId && G().driver)
+    if (driverId && G().driver) {
         G().driver->DestroyTopLevel(driverId);
+        UpdateTaskList();
+    }
 }
 
 } // namespace
@@ -310,13 +312,11 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
         Link(w, hwndInsertBehind ? hwndInsertBehind : HWND_TOP);
     }
     if (w->top && G().driver) {
-        display::TopLevelInfo info;
-        info.rect = display::Rect{w->x, w->y, w->cx, w->cy};
-        info.title = w->text;
+        display::TopLevelInfo info = HostInfo(w);
         info.className = programName.empty() ? DefaultProgramName() : programName;
-        info.taskList =
-            (w->frameFlags & FCF_TASKLIST) ? display::TaskList::Listed : display::TaskList::Hidden;
+        w->top->listed = info.taskList == display::TaskList::Listed;
         w->top->driverId = G().driver->CreateTopLevel(info);
+        UpdateTaskList();
     }
 
     CREATESTRUCT cs{pPresParams, pCtlData, id,      hwndInsertBehind,  w->owner,  cy, cx, y,
@@ -545,6 +545,10 @@ BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     if (!w)
         return FALSE;
     w->owner = IsValid(hwndNewOwner) ? hwndNewOwner : 0;
+    if (display::WindowId id = HostWindow(w)) {
+        G().driver->SetOwner(id, HostInfo(w).owner);
+        UpdateTaskList();
+    }
     return TRUE;
 }
 

@@ -1,7 +1,8 @@
 // The window manager's own records: windows, classes, message queues, timers and the display.
 // Start reading here, then queue.cpp (the message loop), window.cpp (creation and lifetime),
-// paint.cpp (update regions, presentation spaces, scrolling), input.cpp (mouse and keyboard)
-// and frame.cpp (standard frames).
+// paint.cpp (update regions, presentation spaces, scrolling), input.cpp (mouse and keyboard),
+// activation.cpp (focus, activation, capture and modality), hostwindow.cpp (what the display's
+// host is told of top-level windows) and frame.cpp (standard frames).
 //
 // One lock guards the window table and every queue. It is never held while a window procedure
 // runs: procedures call back into the API freely. Window records are changed only by the
@@ -69,7 +70,8 @@ constexpr LONG kMaxStoreSide = 8192;
 struct TopLevel {
     display::Surface store;
     display::WindowId driverId = 0;
-    RectList dirty; // store coordinates, waiting to be presented
+    RectList dirty;      // store coordinates, waiting to be presented
+    bool listed = false; // has an entry in the host's window list
 };
 
 struct Window {
@@ -92,6 +94,7 @@ struct Window {
     HWND lastFocus = 0;   // a frame's child that had the focus last
     HPOINTER icon = 0;    // a frame's icon
     int inPaint = 0;
+    bool modalityExempt = false; // stays usable while a modal box holds its program
 };
 
 struct State {
@@ -115,6 +118,8 @@ struct State {
     HWND focus = 0;
     HWND active = 0;
     HWND capture = 0;
+    std::vector<HWND> recentActive; // top-level windows by their last activation, latest first
+    std::vector<HWND> modal;        // boxes whose modal loops run, innermost last
 
     // Double-click tracking.
     int lastButton = 0;
@@ -176,9 +181,23 @@ RECTL FrameInside(const Window* frame); // the frame's rectangle less its border
 // Moves the frame controls to the top of a frame's children; call with G().lock held.
 void KeepFrameControlsOnTop(Window* parent);
 
-// Focus and activation (position.cpp).
-void ActivateTopLevel(Window* top);
-void ForgetWindow(HWND hwnd); // focus, activation and capture leave a dying window
+// Focus, activation and modality (activation.cpp). The program's activations are told to the
+// host; those that come from the host (`askHost` false) are not told back.
+void ActivateTopLevel(Window* top, bool askHost = true);
+void HostFocusIn(Window* top);  // the host gave the top level the keyboard
+void HostFocusOut(Window* top); // the host gave its keyboard to another program
+// A disabled window was clicked or activated: the box whose modality disabled it comes to the
+// front instead.
+void BringModalBoxForward(Window* disabled);
+// Focus, activation and capture leave a window that is hidden or destroyed; a top level that
+// was active hands the activation to its owner, else to the one active before it.
+void ForgetWindow(HWND hwnd, bool destroyed);
+void RaiseInStack(Window* w, HWND behind); // z-order among siblings (position.cpp)
+
+// The host's view of top-level windows (hostwindow.cpp).
+display::TopLevelInfo HostInfo(const Window* w);
+void UpdateTaskList(); // after a top-level frame came, went or changed owner
+display::WindowId HostWindow(const Window* w);
 
 // Help requests (defproc.cpp).
 using HelpHook = MRESULT (*)(HWND hwnd, MPARAM mp1, MPARAM mp2);

@@ -1,6 +1,8 @@
 // Modal dialogs. WinProcessDlg runs the thread's message loop until the dialog is dismissed:
 // every message of the thread is still dispatched (charts behind a box keep scrolling), while
-// the thread's other top-level windows are disabled so that input reaches only the dialog.
+// the thread's other top-level windows are disabled so that input reaches only the dialog and
+// the windows that no modality disables.
+#include "pm/core/hooks.h"
 #include "pm/dialogs/dlgstate.h"
 
 #include <vector>
@@ -10,10 +12,11 @@ namespace {
 
 // Disables the enabled top-level windows of this thread other than the dialog, and enables
 // them again when it ends. The owner is among them when it is a top-level window; an owner
-// inside another window is disabled by itself.
+// inside another window is disabled by itself. What belongs to the dialog (its system menu's
+// pull-down) stays usable, and so does a help window: it is read while the dialog waits.
 class ModalGuard {
   public:
-    explicit ModalGuard(HWND hwndDlg) {
+    explicit ModalGuard(HWND hwndDlg) : dialog_(hwndDlg) {
         ULONG queue = WinQueryWindowULong(hwndDlg, QWL_HMQ);
         // The desktop's children, from the topmost: the dialog is one of them.
         HWND first = hwndDlg;
@@ -21,7 +24,8 @@ class ModalGuard {
             first = w;
         }
         for (HWND w = first; w; w = WinQueryWindow(w, QW_NEXT)) {
-            if (w != hwndDlg && WinQueryWindowULong(w, QWL_HMQ) == queue) {
+            if (w != hwndDlg && WinQueryWindowULong(w, QWL_HMQ) == queue && !OwnedByDialog(w) &&
+                !os2::pm::IsModalityExempt(w)) {
                 Disable(w);
             }
         }
@@ -29,7 +33,7 @@ class ModalGuard {
         if (owner && owner != HWND_DESKTOP) {
             Disable(owner);
         }
-        focus_ = WinQueryFocus(HWND_DESKTOP);
+        os2::pm::BeginModal(hwndDlg);
     }
     ~ModalGuard() {
         for (HWND w : disabled_) {
@@ -37,14 +41,22 @@ class ModalGuard {
                 WinEnableWindow(w, TRUE);
             }
         }
-        if (focus_ && WinIsWindow(NULLHANDLE, focus_) && WinIsWindowVisible(focus_)) {
-            WinSetFocus(HWND_DESKTOP, focus_);
-        }
+        os2::pm::EndModal(dialog_);
     }
     ModalGuard(const ModalGuard&) = delete;
     ModalGuard& operator=(const ModalGuard&) = delete;
 
   private:
+    bool OwnedByDialog(HWND w) const {
+        for (int depth = 0; w && depth < 64; ++depth) {
+            w = WinQueryWindow(w, QW_OWNER);
+            if (w == dialog_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void Disable(HWND w) {
         for (HWND done : disabled_) {
             if (done == w) {
@@ -57,8 +69,8 @@ class ModalGuard {
         }
     }
 
+    HWND dialog_;
     std::vector<HWND> disabled_;
-    HWND focus_ = NULLHANDLE;
 };
 
 } // namespace

@@ -34,6 +34,7 @@ void PostKey(USHORT vk, char ch, unsigned modifiers) {
         ev.key = vk;
         ev.ch = static_cast<unsigned char>(ch);
         ev.modifiers = modifiers;
+        ev.window = driver->KeyboardWindow(); // as a real display delivers it
         driver->PostEvent(ev);
         ev.kind = display::EventKind::KeyUp;
         driver->PostEvent(ev);

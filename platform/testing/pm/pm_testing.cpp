@@ -29,8 +29,10 @@ void Post(display::Event ev) {
         ADD_FAILURE() << "input without the headless display";
         return;
     }
-    if (!ev.window)
-        ev.window = d->WindowAt(ev.x, ev.y);
+    if (!ev.window) {
+        bool key = ev.kind == display::EventKind::KeyDown || ev.kind == display::EventKind::KeyUp;
+        ev.window = key ? d->KeyboardWindow() : d->WindowAt(ev.x, ev.y);
+    }
     d->PostEvent(ev);
 }
 
@@ -97,6 +99,19 @@ void Drag(int fromX, int fromY, int toX, int toY, int button) {
         Post(ev);
     }
     MouseUp(toX, toY, button);
+}
+
+void HostActivate(HWND frame) {
+    display::HeadlessDriver* d = Headless();
+    if (!d) {
+        ADD_FAILURE() << "activation without the headless display";
+        return;
+    }
+    d->HostActivate(frame ? DriverWindow(frame) : 0);
+}
+
+display::WindowId DriverWindow(HWND frame) {
+    return pm::DriverWindowOf(frame);
 }
 
 void KeyDown(unsigned vk, uint32_t ch, unsigned modifiers) {

@@ -37,6 +37,13 @@ void KeyDown(unsigned vk, uint32_t ch = 0, unsigned modifiers = 0);
 void KeyUp(unsigned vk, uint32_t ch = 0, unsigned modifiers = 0);
 void PressKey(unsigned vk, uint32_t ch = 0, unsigned modifiers = 0);
 void TypeChar(char ch, unsigned modifiers = 0);
+// Keys go to the window that has the host's keyboard, as on a real display.
+
+// The user activates a top-level window through the host (a window manager, another
+// program): it takes the keyboard and the program hears of it. 0 activates another program.
+void HostActivate(HWND frame);
+// The display's window of a top-level window, 0 if it has none.
+display::WindowId DriverWindow(HWND frame);
 
 // Dispatches until nothing is left but waiting; false when `limitMs` passed first (a hang).
 bool PumpUntilIdle(int limitMs = 5000);

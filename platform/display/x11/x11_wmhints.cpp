@@ -1,0 +1,167 @@
+// What the X11 display tells a window manager about each window, in its own terms (ICCCM and
+// EWMH): who the program is, where the window goes and how big it is, what it is (a window of
+// its own, a dialog kept with its owner, a menu), whether it has a window-list entry and
+// whether it holds its program modal.
+#include "display/x11/x11_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <unistd.h>
+
+namespace os2::display::x11 {
+
+void X11Driver::SetSizeHints(const Window_& w) {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    // Our windows say where they go and how big they are; the host should not choose. Static
+    // gravity: the place is the window's own, not that of a frame the host puts around it.
+    hints->flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
+    DeviceRect d = ToDevice(w.rect);
+    hints->x = d.x;
+    hints->y = d.y;
+    hints->width = hints->min_width = hints->max_width = static_cast<int>(d.width);
+    hints->height = hints->min_height = hints->max_height = static_cast<int>(d.height);
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(display_, w.xid, hints);
+    XFree(hints);
+}
+
+void X11Driver::SetManagerHints(Window_& w, const TopLevelInfo& info) {
+    std::string instance = info.className.empty() ? program_invocation_short_name : info.className;
+    std::string klass = instance;
+    if (!klass.empty())
+        klass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(klass[0])));
+    XClassHint classHint{instance.data(), klass.data()};
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True;
+    wmHints.initial_state = NormalState;
+    XSetWMProperties(display_, w.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
+    SetSizeHints(w);
+    Atom protocols[2] = {wmDeleteWindow_, wmTakeFocus_};
+    XSetWMProtocols(display_, w.xid, protocols, 2);
+
+    // Frames draw their own title bar and border.
+    long motif[5] = {2 /* decorations field valid */, 0, 0 /* no decorations */, 0, 0};
+    XChangeProperty(display_, w.xid, motifHints_, motifHints_, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
+    long pid = getpid();
+    XChangeProperty(display_, w.xid, netWmPid_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) == 0) {
+        auto* bytes = reinterpret_cast<unsigned char*>(host);
+        XTextProperty machine{bytes, XA_STRING, 8, std::char_traits<char>::length(host)};
+        XSetWMClientMachine(display_, w.xid, &machine);
+    }
+    Atom type = info.role == Role::Menu     ? netWmWindowTypeDropdownMenu_
+                : info.role == Role::Dialog ? netWmWindowTypeDialog_
+                                            : netWmWindowTypeNormal_;
+    XChangeProperty(display_, w.xid, netWmWindowType_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+    // A window opened by the user's last press is the user's choice, not a stolen focus.
+    if (userTime_ != 0) {
+        long time = static_cast<long>(userTime_);
+        XChangeProperty(display_, w.xid, netWmUserTime_, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&time), 1);
+    }
+    if (Window_* owner = Find(info.owner))
+        XSetTransientForHint(display_, w.xid, owner->xid);
+    w.listed = info.taskList == TaskList::Listed;
+    WriteState(w);
+}
+
+// The window's states as a property: what a window manager reads when the window is mapped.
+void X11Driver::WriteState(const Window_& w) {
+    Atom states[3];
+    int count = 0;
+    if (!w.listed) {
+        states[count++] = netWmStateSkipTaskbar_;
+        states[count++] = netWmStateSkipPager_;
+    }
+    if (w.modal)
+        states[count++] = netWmStateModal_;
+    XChangeProperty(display_, w.xid, netWmState_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states), count);
+}
+
+// A mapped window's state belongs to the window manager: it is asked to change it.
+void X11Driver::ChangeState(const Window_& w, bool add, Atom state) {
+    if (!w.mapped || !WindowManagerRunning()) {
+        WriteState(w);
+        return;
+    }
+    XEvent change{};
+    change.xclient.type = ClientMessage;
+    change.xclient.window = w.xid;
+    change.xclient.message_type = netWmState_;
+    change.xclient.format = 32;
+    change.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+    change.xclient.data.l[1] = static_cast<long>(state);
+    change.xclient.data.l[3] = 1; // from an application
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &change);
+}
+
+void X11Driver::SetOwner(WindowId id, WindowId owner) {
+    Window_* w = Find(id);
+    if (!w)
+        return;
+    if (Window_* o = owner != id ? Find(owner) : nullptr)
+        XSetTransientForHint(display_, w->xid, o->xid);
+    else
+        XDeleteProperty(display_, w->xid, XA_WM_TRANSIENT_FOR);
+    XFlush(display_);
+}
+
+void X11Driver::SetTaskList(WindowId id, TaskList taskList) {
+    Window_* w = Find(id);
+    bool listed = taskList == TaskList::Listed;
+    if (!w || w->listed == listed)
+        return;
+    w->listed = listed;
+    ChangeState(*w, !listed, netWmStateSkipTaskbar_);
+    ChangeState(*w, !listed, netWmStateSkipPager_);
+    XFlush(display_);
+}
+
+void X11Driver::SetModal(WindowId id, bool modal) {
+    Window_* w = Find(id);
+    if (!w || w->modal == modal)
+        return;
+    w->modal = modal;
+    if (modal && !w->mapped) // a window manager reads the type when the window is mapped
+        XChangeProperty(display_, w->xid, netWmWindowType_, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&netWmWindowTypeDialog_), 1);
+    ChangeState(*w, modal, netWmStateModal_);
+    XFlush(display_);
+}
+
+// An EWMH window manager names a window of its own on the root, which names itself again.
+bool X11Driver::WindowManagerRunning() {
+    if (wmKnown_ >= 0)
+        return wmKnown_ == 1;
+    auto checkWindow = [this](Window w, Window& named) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        named = 0;
+        if (XGetWindowProperty(display_, w, netSupportingWmCheck_, 0, 1, False, XA_WINDOW, &type,
+                               &format, &items, &after, &data) == Success &&
+            data && items == 1 && format == 32)
+            named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return named != 0;
+    };
+    Window named = 0, again = 0;
+    wmKnown_ = checkWindow(root_, named) && checkWindow(named, again) && again == named ? 1 : 0;
+    return wmKnown_ == 1;
+}
+
+} // namespace os2::display::x11

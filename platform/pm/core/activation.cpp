@@ -1,0 +1,261 @@
+// Focus, activation, pointer capture and modality.
+//
+// The active window is the top level that has the keyboard. The program activates windows
+// itself (a new dialog, WinSetActiveWindow, a click) and the host is told; the host activates
+// windows too (a window manager, Alt+Tab, another program), and the layer follows it. While a
+// modal box runs, the windows it disabled never take the activation: the box comes forward.
+#include "hooks.h"
+#include "wm.h"
+
+#include <algorithm>
+
+namespace os2::pm {
+
+namespace {
+
+void TellHost(Window* top) {
+    if (display::WindowId id = HostWindow(top))
+        G().driver->Activate(id);
+}
+
+bool IsMenu(const Window* w) {
+    return w && w->cls->name == WC_MENU;
+}
+
+// A window that may take the activation when another goes.
+bool CanTakeActivation(const Window* w) {
+    return w && IsTopLevel(w) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !IsMenu(w);
+}
+
+// The window the activation goes to when `gone` goes: its owner, else the window that was
+// active before it.
+Window* NextActive(Window* gone) {
+    if (Window* owner = Win(gone->owner))
+        if (Window* top = TopLevelOf(owner); top != gone && CanTakeActivation(top))
+            return top;
+    for (HWND h : G().recentActive)
+        if (Window* w = Win(h); w != gone && CanTakeActivation(w))
+            return w;
+    return nullptr;
+}
+
+// A capture that the window's top level held ends when that window stops being active.
+void EndCaptureIn(Window* top) {
+    if (Window* c = Win(G().capture); c && !IsMenu(TopLevelOf(c)) && TopLevelOf(c) == top)
+        G().capture = 0;
+}
+
+Window* ModalBoxOver(const Window* disabled) {
+    for (auto it = G().modal.rbegin(); it != G().modal.rend(); ++it)
+        if (Window* box = Win(*it);
+            box && box != disabled && box->queue == disabled->queue && Visible(box))
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+void ActivateTopLevel(Window* top, bool askHost) {
+    HWND old = G().active;
+    if (top && old == top->hwnd)
+        return;
+    G().active = top ? top->hwnd : 0;
+    if (Window* o = Win(old)) {
+        // Remember where the keyboard was, to give it back on the next activation.
+        if (Window* f = Win(G().focus); f && TopLevelOf(f) == o)
+            o->lastFocus = f->hwnd;
+        EndCaptureIn(o);
+        CallProc(o, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old));
+    }
+    if (!top)
+        return;
+    HWND hwnd = top->hwnd;
+    std::erase(G().recentActive, hwnd);
+    G().recentActive.insert(G().recentActive.begin(), hwnd);
+    RaiseInStack(top, HWND_TOP);
+    if (askHost)
+        TellHost(top);
+    if (Window* t = Win(hwnd))
+        CallProc(t, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd));
+    // The focus moves into the newly active window unless it is there already.
+    Window* f = Win(G().focus);
+    Window* t = Win(hwnd);
+    if (t && G().active == hwnd && (!f || TopLevelOf(f) != t)) {
+        Window* back = Win(t->lastFocus);
+        bool usable =
+            back && TopLevelOf(back) == t && Visible(back) && !(back->style & WS_DISABLED);
+        WinSetFocus(HWND_DESKTOP, usable ? back->hwnd : hwnd);
+    }
+}
+
+void HostFocusIn(Window* top) {
+    if (!top || IsMenu(top))
+        return;
+    if (top->style & WS_DISABLED)
+        BringModalBoxForward(top);
+    else
+        ActivateTopLevel(top, false);
+}
+
+void HostFocusOut(Window* top) {
+    if (!top || G().active != top->hwnd)
+        return;
+    // Another program has the keyboard: nothing of ours is active, and the focus leaves us
+    // (an open menu closes, a keyboard move ends).
+    if (Window* f = Win(G().focus); f && TopLevelOf(f) == top)
+        top->lastFocus = f->hwnd;
+    WinSetFocus(HWND_DESKTOP, 0);
+    if (Window* t = Win(top->hwnd); t && G().active == t->hwnd)
+        ActivateTopLevel(nullptr, false);
+}
+
+void BringModalBoxForward(Window* disabled) {
+    Window* box = disabled ? ModalBoxOver(disabled) : nullptr;
+    if (!box)
+        return;
+    if (G().active == box->hwnd)
+        TellHost(box);
+    else
+        ActivateTopLevel(box);
+}
+
+void ForgetWindow(HWND hwnd, bool destroyed) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return;
+    if (destroyed) {
+        if (G().lastDownWindow == hwnd)
+            G().lastDownWindow = 0;
+        std::erase(G().recentActive, hwnd);
+        std::erase(G().modal, hwnd);
+    }
+    if (Window* c = Win(G().capture); c && (c == w || (IsTopLevel(w) && TopLevelOf(c) == w)))
+        G().capture = 0;
+    if (!IsTopLevel(w)) {
+        if (destroyed && G().focus == hwnd) {
+            HWND parent = w->parent != HWND_OBJECT ? w->parent : 0;
+            G().focus = IsValid(parent) ? parent : 0;
+        }
+        return;
+    }
+    // The keyboard leaves a top level that goes.
+    if (Window* f = Win(G().focus); f && TopLevelOf(f) == w) {
+        G().focus = 0;
+        if (!destroyed) {
+            w->lastFocus = f->hwnd;
+            CallProc(f, WM_SETFOCUS, MPFROMHWND(0), MPFROMSHORT(FALSE));
+        }
+    }
+    if (G().active != hwnd)
+        return;
+    G().active = 0;
+    if (!destroyed)
+        CallProc(w, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(hwnd));
+    // A box that ends its modal loop hands the activation on once the loop has enabled the
+    // windows it disabled.
+    if (std::find(G().modal.begin(), G().modal.end(), hwnd) != G().modal.end())
+        return;
+    if (Window* gone = Win(hwnd))
+        if (Window* next = NextActive(gone))
+            ActivateTopLevel(next);
+}
+
+void BeginModal(HWND box) {
+    Window* b = Win(box);
+    if (!b)
+        return;
+    G().modal.push_back(box);
+    // A drag or capture of the windows the box disables ends here: its button release would
+    // never reach them.
+    if (Window* c = Win(G().capture); c && TopLevelOf(c) != b)
+        G().capture = 0;
+    if (display::WindowId id = HostWindow(b)) {
+        // A box owned by the desktop still belongs to its program's first window.
+        if (!b->owner) {
+            display::TopLevelInfo info = HostInfo(b);
+            if (info.owner)
+                G().driver->SetOwner(id, info.owner);
+        }
+        G().driver->SetModal(id, true);
+    }
+}
+
+void EndModal(HWND box) {
+    auto it = std::find(G().modal.rbegin(), G().modal.rend(), box);
+    if (it == G().modal.rend())
+        return;
+    G().modal.erase(std::next(it).base());
+    Window* b = Win(box);
+    if (!b)
+        return;
+    if (display::WindowId id = HostWindow(b))
+        G().driver->SetModal(id, false);
+    Window* active = Win(G().active);
+    if (!active || active == b || !Visible(active))
+        if (Window* next = NextActive(b))
+            ActivateTopLevel(next);
+}
+
+void SetModalityExempt(HWND hwnd) {
+    if (Window* w = Win(hwnd))
+        w->modalityExempt = true;
+}
+
+bool IsModalityExempt(HWND hwnd) {
+    Window* w = Win(hwnd);
+    return w && w->modalityExempt;
+}
+
+} // namespace os2::pm
+
+using namespace os2::pm;
+
+BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
+    HWND old = G().focus;
+    if (hwndNewFocus == old)
+        return TRUE;
+    Window* n = Win(hwndNewFocus);
+    if (hwndNewFocus && !n)
+        return FALSE;
+    G().focus = hwndNewFocus;
+    if (Window* o = Win(old)) {
+        if (Window* top = TopLevelOf(o); top && (!n || TopLevelOf(n) != top))
+            top->lastFocus = old;
+        CallProc(o, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
+    }
+    if (!(n = Win(hwndNewFocus)) || G().focus != hwndNewFocus)
+        return TRUE;
+    // The focus in another top level activates it (a menu leaves the activation where it is).
+    if (Window* top = TopLevelOf(n); top && G().active != top->hwnd && !IsMenu(top))
+        ActivateTopLevel(top);
+    if (Window* nw = Win(hwndNewFocus); nw && G().focus == hwndNewFocus)
+        CallProc(nw, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
+    return TRUE;
+}
+
+HWND APIENTRY WinQueryFocus(HWND) {
+    return IsValid(G().focus) ? G().focus : 0;
+}
+
+BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    ActivateTopLevel(TopLevelOf(w));
+    return TRUE;
+}
+
+HWND APIENTRY WinQueryActiveWindow(HWND) {
+    return IsValid(G().active) ? G().active : 0;
+}
+
+BOOL APIENTRY WinSetCapture(HWND, HWND hwnd) {
+    if (hwnd && !IsValid(hwnd))
+        return FALSE;
+    G().capture = hwnd;
+    return TRUE;
+}
+
+HWND APIENTRY WinQueryCapture(HWND) {
+    return IsValid(G().capture) ? G().capture : 0;
+}
