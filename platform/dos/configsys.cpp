@@ -46,17 +46,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The value of `keyword = value` when the line is that statement.
-std::optional<std::string> StatementValue(std::string_view line, std::string_view keyword) {
-    line = TrimLeft(line);
-    if (line.size() < keyword.size() || !EqualNoCase(line.substr(0, keyword.size()), keyword))
-        return std::nullopt;
-    std::string_view rest = TrimLeft(line.substr(keyword.size()));
-    if (rest.empty() || rest.front() != '=')
-        return std::nullopt;
-    return std::string(Trim(rest.substr(1)));
-}
-
 // `SET NAME=value`.
 std::optional<std::string> SetValue(std::string_view line, std::string_view variable) {
     line = TrimLeft(line);
@@ -67,6 +56,16 @@ std::optional<std::string> SetValue(std::string_view line, std::string_view vari
 }
 
 } // namespace
+
+std::optional<std::string> StatementValue(std::string_view line, std::string_view keyword) {
+    line = TrimLeft(line);
+    if (line.size() < keyword.size() || !EqualNoCase(line.substr(0, keyword.size()), keyword))
+        return std::nullopt;
+    std::string_view rest = TrimLeft(line.substr(keyword.size()));
+    if (rest.empty() || rest.front() != '=')
+        return std::nullopt;
+    return std::string(Trim(rest.substr(1)));
+}
 
 fs::path ConfigSysPath() {
     std::string name = std::string(1, BootDrive()) + ":\\CONFIG.SYS";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,16 @@ bool IsInUse(const std::filesystem::path& path);
 std::filesystem::path TrustedRootFolder(const std::filesystem::path& root); // made if missing
 void CheckSystemFiles(const std::filesystem::path& root);
 void CheckModule(const std::filesystem::path& module);
+
+// The layer's entries in the system (layerfolders.cpp): the LIBPATH entry of its sockets
+// module ("" when no folder of it is found), the record of the one written into a new
+// CONFIG.SYS, and the update of both entries and the system programs' links at each start.
+std::string LayerLibPathEntry();
+void RecordLayerLibPathEntry(const std::string& entry);
+void UpdateLayerEntries(char drive);
+
+// `KEYWORD = value` when the CONFIG.SYS line is that statement.
+std::optional<std::string> StatementValue(std::string_view line, std::string_view keyword);
 
 // Search handles of DosFindFirst.
 void ResetSearchHandles();

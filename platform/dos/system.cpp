@@ -88,35 +88,15 @@ void AddLine(std::string& text, const std::string& line) {
     text += line + "\r\n";
 }
 
-std::string DefaultConfigSys(char drive) {
+std::string DefaultConfigSys(char drive, const std::string& layerLib) {
     std::string d(1, drive);
     std::string text;
     AddLine(text, "SWAPPATH=" + d + ":\\OS2\\SYSTEM 2048 4096");
-    AddLine(text, "LIBPATH=.;" + d + ":\\OS2\\DLL;" + ToOs2Name(LayerLibFolder()));
+    AddLine(text, "LIBPATH=.;" + d + ":\\OS2\\DLL" + (layerLib.empty() ? "" : ";" + layerLib));
     AddLine(text, "SET PATH=" + d + ":\\OS2;" + d + ":\\OS2\\SYSTEM");
     AddLine(text, "SET HELP=" + d + ":\\OS2\\HELP");
     AddLine(text, "SET BOOKSHELF=" + d + ":\\OS2\\BOOK");
     return text;
-}
-
-// The layer's system programs, reachable under their names in \OS2 of the boot drive.
-void LinkSystemPrograms(const fs::path& os2Folder) {
-    for (const char* program : {"cmd.exe", "attrib.exe", "view.exe"}) {
-        fs::path from = LayerBinFolder() / program;
-        fs::path to = os2Folder / program;
-        std::error_code ec;
-        if (!fs::exists(from, ec))
-            continue;
-        auto status = fs::symlink_status(to, ec);
-        if (fs::exists(status) && !fs::is_symlink(status))
-            continue; // a real file put there by someone: leave it
-        if (fs::is_symlink(status)) {
-            if (fs::read_symlink(to, ec) == from)
-                continue;
-            fs::remove(to, ec);
-        }
-        fs::create_symlink(from, to, ec);
-    }
 }
 
 void Prepare(const fs::path& root) {
@@ -126,22 +106,7 @@ void Prepare(const fs::path& root) {
     // An empty user profile in the profile store's format.
     WriteFileIfMissing(root / "profile" / "user.prf", "#OS2PRF 1\n#END\n");
     CreateDrive(BootDrive());
-    if (auto drive = DriveFolder(BootDrive()))
-        LinkSystemPrograms(*drive / "OS2");
-}
-
-fs::path FolderBeside(const char* name, const char* configured) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path dir = self.parent_path();
-        if (dir.filename() == name && fs::is_directory(dir, ec))
-            return dir;
-        fs::path beside = dir.parent_path() / name;
-        if (fs::is_directory(beside, ec))
-            return beside;
-    }
-    return configured;
+    UpdateLayerEntries(BootDrive());
 }
 
 } // namespace
@@ -240,8 +205,7 @@ char BootDrive() {
 void SetBootDrive(char letter) {
     SetLayerSetting("BootDrive", std::string(1, static_cast<char>(std::toupper(letter))));
     CreateDrive(letter);
-    if (auto drive = DriveFolder(letter))
-        LinkSystemPrograms(*drive / "OS2");
+    UpdateLayerEntries(letter);
 }
 
 SystemVersion Version() {
@@ -288,15 +252,12 @@ void CreateDrive(char letter) {
     bool fresh = !fs::exists(folder, ec);
     for (const char* sub : {"OS2/BOOK", "OS2/HELP", "OS2/SYSTEM", "OS2/DLL"})
         fs::create_directories(folder / sub, ec);
-    if (fresh)
-        WriteFileIfMissing(folder / "CONFIG.SYS", DefaultConfigSys(upper));
-}
-
-fs::path LayerBinFolder() {
-    return FolderBeside("bin", TAV_LAYER_BIN_DIR);
-}
-fs::path LayerLibFolder() {
-    return FolderBeside("lib", TAV_LAYER_LIB_DIR);
+    if (fresh) {
+        std::string layerLib = LayerLibPathEntry();
+        WriteFileIfMissing(folder / "CONFIG.SYS", DefaultConfigSys(upper, layerLib));
+        if (!layerLib.empty())
+            RecordLayerLibPathEntry(layerLib);
+    }
 }
 
 } // namespace os2::dos

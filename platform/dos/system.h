@@ -83,7 +83,8 @@ std::vector<std::string> ConfigStatements(std::string_view keyword);
 // The swap file the first SWAPPATH statement names (OS/2 form); empty without one.
 std::string SwapFileName();
 
-// Folders of the layer's own programs and modules, found from the running program.
+// Folders of the layer's own programs and modules, found from the running program (its own
+// folder, the one beside it, or the install prefix of its distribution set); empty when none.
 std::filesystem::path LayerBinFolder();
 std::filesystem::path LayerLibFolder();
 

@@ -1,0 +1,170 @@
+// The layer's own folders, found from the program that runs now, and the layer's entries in
+// the system that point there: the folder of its sockets module in LIBPATH and the links of
+// the system programs in \OS2. An entry that points to a place that no longer exists (the
+// build that made the system is gone) follows the programs of this start; entries the user
+// wrote are never touched.
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "internal.h"
+#include "system.h"
+
+namespace fs = std::filesystem;
+
+namespace os2::dos {
+namespace {
+
+// The LIBPATH entry the layer wrote into the boot drive's CONFIG.SYS, kept in layer.cfg.
+const char* const kLibPathEntry = "LibPathEntry";
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// `name` (bin or lib) of the running program's tree: the program's own folder, the one beside
+// it (a build's dist/ and tests/), or that of the install prefix whose distribution set
+// (share/tavrelon/dist) it runs from. Only a folder that holds `content` counts.
+fs::path FolderBeside(const char* name, const char* content) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    fs::path dir = self.parent_path();
+    std::vector<fs::path> candidates{dir, dir.parent_path() / name};
+    fs::path set = dir.parent_path(), share = set.parent_path();
+    if (dir.filename() == "dist" && set.filename() == "tavrelon" && share.filename() == "share")
+        candidates.push_back(share.parent_path() / name);
+    for (const fs::path& folder : candidates)
+        if (folder.filename() == name && Exists(folder / content))
+            return folder;
+    return {};
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text of CONFIG.SYS with `from` replaced by `to` in the LIBPATH statement that counts
+// (the last); empty when that statement does not hold `from`.
+std::string ReplaceLibPathEntry(const std::string& text, const std::string& from,
+                                const std::string& to) {
+    size_t found = std::string::npos, foundEnd = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end;
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (StatementValue(line, "LIBPATH")) {
+            found = at;
+            foundEnd = at + line.size();
+        }
+        at = end + 1;
+    }
+    if (found == std::string::npos)
+        return {};
+    std::string line = text.substr(found, foundEnd - found);
+    size_t eq = line.find('=');
+    std::string entries = line.substr(eq + 1) + ";", rewritten;
+    bool replaced = false;
+    for (size_t at = 0, end; (end = entries.find(';', at)) != std::string::npos; at = end + 1) {
+        std::string entry = entries.substr(at, end - at);
+        std::string trimmed = entry;
+        trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+        trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+        if (EqualNoCase(trimmed, from)) {
+            entry = to;
+            replaced = true;
+        }
+        rewritten += (at == 0 ? "" : ";") + entry;
+    }
+    if (!replaced)
+        return {};
+    return text.substr(0, found) + line.substr(0, eq + 1) + rewritten + text.substr(foundEnd);
+}
+
+void UpdateLibPath() {
+    std::string recorded = LayerSetting(kLibPathEntry);
+    std::string current = LayerLibPathEntry();
+    if (recorded.empty() || current.empty() || EqualNoCase(recorded, current))
+        return;
+    std::optional<HostName> host = ToHostPath(recorded);
+    if (host && host->exists)
+        return; // still there: the programs that wrote it may run again
+    fs::path config = ConfigSysPath();
+    std::string text = ReadWhole(config);
+    std::string updated = ReplaceLibPathEntry(text, recorded, current);
+    if (updated.empty())
+        return; // the user took it out
+    fs::path temporary = config;
+    temporary += ".layer-new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << updated;
+        if (!out.flush())
+            return;
+    }
+    std::error_code ec;
+    fs::permissions(temporary, fs::status(config, ec).permissions(), ec);
+    // A program that changed CONFIG.SYS meanwhile wins; the next start tries again.
+    if (ReadWhole(config) != text) {
+        fs::remove(temporary, ec);
+        return;
+    }
+    fs::rename(temporary, config, ec);
+    if (!ec)
+        SetLayerSetting(kLibPathEntry, current);
+}
+
+// The layer's system programs, reachable under their names in \OS2 of the boot drive: a
+// missing link is made, one that points nowhere any more is made anew, and a real file or a
+// link to a program that exists is left as it is.
+void LinkSystemPrograms(const fs::path& os2Folder) {
+    fs::path bin = LayerBinFolder();
+    if (bin.empty())
+        return;
+    for (const char* program : {"cmd.exe", "attrib.exe", "view.exe"}) {
+        fs::path from = bin / program;
+        fs::path to = os2Folder / program;
+        std::error_code ec;
+        if (!Exists(from))
+            continue;
+        auto status = fs::symlink_status(to, ec);
+        if (fs::exists(status) && (!fs::is_symlink(status) || Exists(to)))
+            continue;
+        if (fs::is_symlink(status))
+            fs::remove(to, ec);
+        fs::create_symlink(from, to, ec);
+    }
+}
+
+} // namespace
+
+fs::path LayerBinFolder() {
+    return FolderBeside("bin", "cmd.exe");
+}
+
+fs::path LayerLibFolder() {
+    return FolderBeside("lib", "so32dll.dll");
+}
+
+std::string LayerLibPathEntry() {
+    fs::path lib = LayerLibFolder();
+    return lib.empty() ? std::string() : ToOs2Name(lib);
+}
+
+void RecordLayerLibPathEntry(const std::string& entry) {
+    SetLayerSetting(kLibPathEntry, entry);
+}
+
+void UpdateLayerEntries(char drive) {
+    if (drive == BootDrive())
+        UpdateLibPath();
+    if (auto folder = DriveFolder(drive))
+        LinkSystemPrograms(*folder / "OS2");
+}
+
+} // namespace os2::dos
