@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Help and settings of the real monitor on a virtual X server: F1 on a chart opens the help
+# Help and settings of the real monitor on a virtual X server: the about window of the start
+# and "Settings" show their top lines whole below their title bars; F1 on a chart opens the help
 # window with that chart's panel; a double click with mouse button 2 opens "Settings"; switching
 # IP Thru off there removes its chart and writes "0" to the profile.
 set -euo pipefail
 source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+source "$TAV_SOURCE_DIR/platform/testing/dialogs/dialogs_e2e.sh"
 xvfb_start 1024x768
 fresh_system
+dialog_log_start
 
 on_fail() {
     screenshot "$E2E_ARTIFACTS/settings_e2e-fail.png"
@@ -20,10 +23,16 @@ gone() {
     return 1
 }
 
-# The about window would take the first clicks; the charts alone are enough here.
-"$TAV_BUILD_DIR/bin/os2prf" set Tavrelon AboutWindow 0 >/dev/null
 (cd "$TAV_BUILD_DIR/dist" && exec "$TAV_BUILD_DIR/bin/tavrelon") >"$E2E_TMP/monitor.out" 2>&1 &
 E2E_PIDS+=($!)
+
+# The about window of the start, with its 36-point "Corvane" line whole; it closes by itself.
+about=$(wait_window "Corvane Tavrelon" 20) || fail "no about window at the start"
+sleep 0.3
+screenshot "$E2E_ARTIFACTS/settings_e2e-about.png"
+check_clear_of_title "Corvane Tavrelon" "$about" "$E2E_ARTIFACTS/settings_e2e-about.png" ||
+    fail "the about window"
+gone "Corvane Tavrelon" 5 || fail "the about window did not close by itself"
 
 thru=$(wait_window "IP Thru" 20) || fail "IP Thru did not open"
 wait_window "Mem/Swap" 20 >/dev/null || fail "Mem/Swap did not open"
@@ -53,6 +62,10 @@ xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
 settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no Settings"
 read -r sx sy sw sh < <(geometry "$settings")
 echo "Settings at $sx,$sy ${sw}x$sh"
+sleep 0.3
+screenshot "$E2E_ARTIFACTS/settings_e2e-opened.png"
+check_clear_of_title "Settings" "$settings" "$E2E_ARTIFACTS/settings_e2e-opened.png" ||
+    fail "Settings"
 
 # Its "IP ~Thru" box: (12, 36) in dialog units of 2 x 2 pixels from the lower-left corner of
 # the area inside the 3-pixel border; 12 pixels into it, half its 20-pixel height up.

@@ -6,6 +6,10 @@
 #   dialog_text TITLE            the text of the last box with that title
 #   press_button TITLE LABEL     clicks the button labelled LABEL ('~' left out) in that dialog
 #   press_key KEY                presses a key (xdotool names: Return, Escape, Tab, space, F1)
+#   check_clear_of_title TITLE WINDOW SHOT
+#                                checks in the screenshot SHOT that the dialog TITLE (the X
+#                                window WINDOW) shows every control below its title bar and
+#                                inside its border, and its top line of text whole
 
 dialog_log_start() {
     export OS2_DIALOG_LOG="${E2E_TMP:-$(mktemp -d)}/dialogs.log"
@@ -47,4 +51,9 @@ press_button() {
 
 press_key() {
     xdotool key "$1"
+}
+
+check_clear_of_title() {
+    # shellcheck disable=SC2046
+    python3 "$TAV_SOURCE_DIR/tests/e2e/clearoftitle.py" "$3" "$OS2_DIALOG_LOG" "$1" $(geometry "$2")
 }

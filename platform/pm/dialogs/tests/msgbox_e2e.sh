@@ -26,6 +26,7 @@ for attempt in 1 2 3 4 5 6; do
     [ "$attempt" = 6 ] && exit 1
 done
 cp "$shot" "$E2E_ARTIFACTS/msgbox.png"
+check_clear_of_title "Dialog Demo" "$wid" "$shot" || fail "the box's controls are not whole"
 
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 press_key Return
