@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The installer's windows as the user sees them, on a large screen and a small one: the main
-# window and the "Where To Install?" box show their top lines whole below their title bars, and
-# help asked for in the box (F1) goes beside the box, never over it.
+# The installer's windows as the user sees them, on a large screen and a small one, bare and
+# under a window manager: the main window and the "Where To Install?" box show their top lines
+# whole below their title bars, and help asked for in the box (F1) goes beside the box, never
+# over it.
 set -euo pipefail
 source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
 source "$TAV_SOURCE_DIR/platform/testing/dialogs/dialogs_e2e.sh"
@@ -18,13 +19,20 @@ shot_after_paint() {
     screenshot "$1"
 }
 
-for screen in 1024x768 800x600; do
-    xvfb_start "$screen"
+for run in 1024x768 800x600 800x600:openbox; do
+    size=${run%:*}
+    width=${size%x*}
+    height=${size#*x}
+    xvfb_start "$size"
     fresh_system
+    if [ "$run" != "$size" ]; then
+        ${run#*:} >/dev/null 2>&1 &
+        E2E_PIDS+=($!)
+        sleep 1
+    fi
+    screen=$run
     export OS2_DESKTOP_DIR="$HOME/Desktop"
     dialog_log_start
-    width=${screen%x*}
-    height=${screen#*x}
 
     (cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
     E2E_PIDS+=($!)
