@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default
+# Pictures of this run only, whatever other runs leave in the shared folder.
+E2E_ARTIFACTS=$(mktemp -d)
+export E2E_ARTIFACTS
+trap 'rm -rf "$E2E_ARTIFACTS"' EXIT
 ctest --preset default -R '^(tavrelon_e2e|tavinst_install_e2e)$'
-cp /tmp/tav-artifacts/charts.png docs/charts.png
-cp /tmp/tav-artifacts/installer.png docs/installer.png
+cp "$E2E_ARTIFACTS/charts.png" docs/charts.png
+cp "$E2E_ARTIFACTS/installer.png" docs/installer.png
 echo "docs/charts.png and docs/installer.png updated"
