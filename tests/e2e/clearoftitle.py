@@ -53,18 +53,18 @@ def main():
     shot = read_png(shot_file)
     below_title = title_bottom(shot, x, y, width)
     faults = []
-    visible = []
+    placed = []
     for label, cx, cy, cw, ch in controls_of(log, title):
         if cw <= 0 or ch <= 0:
             continue
-        visible.append((label, cx, cy, cw, ch))
+        placed.append((label, cx, cy, cw, ch))
         if cy < below_title:
             faults.append(f"'{label}' starts at row {cy}, under the title bar (to row {below_title})")
         if cx < x + BORDER or cx + cw > x + width - BORDER or cy + ch > y + height - BORDER:
             faults.append(f"'{label}' at {cx},{cy} {cw}x{ch} reaches into the border")
     # The top line of text: its ink starts below a row of the dialog's own background.
     background = shot.pixel(x + BORDER + 1, below_title + 1)
-    labelled = [c for c in visible if c[0]]
+    labelled = [c for c in placed if c[0]]
     if labelled:
         label, cx, cy, cw, ch = min(labelled, key=lambda c: c[2])
         left, right = max(cx, x + BORDER), min(cx + cw, x + width - BORDER)
