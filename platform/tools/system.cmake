@@ -19,7 +19,7 @@ target_link_libraries(tav_attrib PRIVATE os2cmd os2host)
 set_target_properties(tav_attrib PROPERTIES OUTPUT_NAME attrib.exe SUFFIX "")
 
 add_executable(os2boot ${_sys}/os2boot/main.cpp)
-target_link_libraries(os2boot PRIVATE os2boot_step os2host)
+target_link_libraries(os2boot PRIVATE os2boot_step os2wps_running os2host)
 
 add_executable(tav_view ${_sys}/view/main.cpp)
 target_link_libraries(tav_view PRIVATE os2help os2pm os2host)

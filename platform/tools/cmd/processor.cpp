@@ -135,7 +135,8 @@ int Processor::RunFile(const std::string& name) {
     ++depth_;
     int result = 0;
     for (const std::string& line : lines)
-        result = RunLine(line);
+        if ((result = RunLine(line)) != 0)
+            ++failedLines;
     --depth_;
     return result;
 }

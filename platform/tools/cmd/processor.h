@@ -34,6 +34,8 @@ class Processor {
 
     // Diagnostics go here ("The system cannot find the file specified." and the like).
     std::vector<std::string> messages;
+    // Lines of command files that failed; a command file goes on after them.
+    int failedLines = 0;
 
   private:
     int Run(const std::vector<std::string>& words, size_t first, const Command& command);

@@ -49,7 +49,9 @@ BootReport RunBootStep() {
             continue;
         ++report.statements;
         cmd::Processor processor;
-        if (processor.RunLine(command) != 0)
+        // A command file goes on after a failing line and ends with its last line's result:
+        // any line that failed fails the statement.
+        if (processor.RunLine(command) != 0 || processor.failedLines > 0)
             ++report.failures;
         for (std::string& message : processor.messages)
             report.messages.push_back(std::move(message));

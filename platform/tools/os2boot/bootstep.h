@@ -11,7 +11,7 @@ namespace os2::boot {
 struct BootReport {
     bool configRead = false; // false: CONFIG.SYS could not be read, nothing ran
     int statements = 0;      // CALL= statements run
-    int failures = 0;        // of those, the ones whose command failed
+    int failures = 0;        // of those, the ones of which any command failed
     std::vector<std::string> messages;
 };
 

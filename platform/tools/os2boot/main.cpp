@@ -1,19 +1,32 @@
 // os2boot: performs the boot step of the system that OS2_SYSTEM_ROOT names (or the user's
-// own): runs CONFIG.SYS's CALL= statements, then reports what ran.
+// own): ends the programs running on it, as a shutdown does, since a boot starts from a
+// system where nothing runs; then runs CONFIG.SYS's CALL= statements and reports what ran.
+// Any command that failed makes the result non-zero; a program that does not end leaves
+// everything as it was, so that an update waiting for the boot is not lost.
 #include <cstdio>
 
 #include <os2host.h>
 
 #include "bootstep.h"
+#include "endprograms.h"
 
 int main(int argc, char** argv) {
     const os2::host::Program program{
         "os2boot", "Performs the boot step of the system that OS2_SYSTEM_ROOT names (else the "
-                   "user's own):\nruns the CALL statements of its CONFIG.SYS and reports what "
-                   "ran."};
+                   "user's own):\nends the programs running on it, runs the CALL statements of "
+                   "its CONFIG.SYS and reports\nwhat ran."};
     os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
     if (line.exitNow)
         return line.exitStatus;
+    os2::wps::EndedPrograms ended = os2::wps::EndSystemPrograms(10000);
+    if (ended.ended > 0)
+        std::printf("%d program(s) running on the system ended\n", ended.ended);
+    std::fflush(stdout); // before what the commands write to standard error
+    if (!ended.stillRunning.empty()) {
+        std::printf("%zu program(s) running on the system did not end: nothing run\n",
+                    ended.stillRunning.size());
+        return 1;
+    }
     os2::boot::BootReport report = os2::boot::RunBootStep();
     for (const std::string& message : report.messages)
         std::fprintf(stderr, "%s\n", message.c_str());

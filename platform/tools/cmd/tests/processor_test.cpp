@@ -103,3 +103,19 @@ TEST_F(CommandProcessor, BootStepRunsTheFallbackOnce) {
     report = os2::boot::RunBootStep();
     EXPECT_EQ(report.statements, 0);
 }
+
+// A command file goes on after a failing line and ends with the result of its last line; the
+// boot step still counts the statement as failed and says which command failed.
+TEST_F(CommandProcessor, BootStepReportsACommandThatFailedInsideTheCommandFile) {
+    Write("C:\\CONFIG.SYS",
+          Read("C:\\CONFIG.SYS") +
+              "CALL=C:\\os2\\cmd.exe /C if exist C:\\tavinst.cmd C:\\tavinst.cmd\r\n");
+    Write("C:\\tavinst.cmd", "copy C:\\UNPACK\\missing.exe C:\\OS2\\tavrelon.exe\r\n"
+                             "type nul >C:\\tavinst.cmd\r\n");
+    os2::boot::BootReport report = os2::boot::RunBootStep();
+    EXPECT_EQ(report.statements, 1);
+    EXPECT_EQ(report.failures, 1);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_NE(report.messages[0].find("cannot copy C:\\UNPACK\\missing.exe"), std::string::npos)
+        << report.messages[0];
+}

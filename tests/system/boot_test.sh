@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The boot step (os2boot) starts from a system where nothing runs: it ends the program that an
+# update waiting for the boot is to replace, says so, and completes the update. A command that
+# still fails makes its result non-zero, and a program that does not end leaves the update
+# waiting, untouched.
+set -euo pipefail
+build=${TAV_BUILD_DIR:?}
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+export OS2_SYSTEM_ROOT="$scratch/system" HOME="$scratch/home"
+fail() { echo "FAIL: $*" >&2; cat "$scratch/out" >&2 2>/dev/null || true; exit 1; }
+
+"$build/bin/os2prf" list Tavrelon >/dev/null 2>&1 || true # makes the system
+c="$OS2_SYSTEM_ROOT/C"
+config=$(cat "$c/CONFIG.SYS")
+unpack="Z:${scratch//\//\\}\\unpack"
+mkdir -p "$scratch/unpack"
+echo "new program" >"$scratch/unpack/tavrelon.exe"
+
+# The installed monitor runs (a program that sleeps stands for it), and the installer's
+# fallback waits for the next boot, as the installer leaves it.
+start_installed() { # [ignore-term]
+    rm -f "$c/OS2/tavrelon.exe"
+    cp /bin/sleep "$c/OS2/tavrelon.exe"
+    if [ "${1:-}" = ignore-term ]; then
+        bash -c 'trap "" TERM; exec "$0" 60' "$c/OS2/tavrelon.exe" &
+    else
+        "$c/OS2/tavrelon.exe" 60 &
+    fi
+    running=$!
+    pids+=("$running")
+    printf '%s\r\n' "$config" >"$c/config.crv"
+    printf '%s\r\nCALL=C:\\os2\\cmd.exe /C if exist C:\\tavinst.cmd C:\\tavinst.cmd\r\n' \
+        "$config" >"$c/CONFIG.SYS"
+    printf 'C:\\os2\\attrib -r C:\\OS2\\tavrelon.exe\r\ncopy %s\\%s C:\\OS2\\tavrelon.exe\r\n' \
+        "$unpack" "${2:-tavrelon.exe}" >"$c/tavinst.cmd"
+    printf 'C:\\os2\\attrib -r C:\\config.sys\r\ncopy C:\\config.crv C:\\config.sys\r\n' >>"$c/tavinst.cmd"
+    printf 'type nul >C:\\tavinst.cmd\r\n' >>"$c/tavinst.cmd"
+}
+
+boot() {
+    status=0
+    "$build/bin/os2boot" >"$scratch/out" 2>&1 || status=$?
+}
+
+# 1. The running program ends first, and the update is made.
+start_installed
+boot
+[ "$status" -eq 0 ] || fail "the boot step failed (exit $status)"
+grep -q "^1 program(s) running on the system ended" "$scratch/out" || fail "the boot did not say it ended a program"
+kill -0 "$running" 2>/dev/null && fail "the program still runs"
+[ "$(cat "$c/OS2/tavrelon.exe")" = "new program" ] || fail "the update was not made"
+grep -q "^CALL=" "$c/CONFIG.SYS" && fail "CONFIG.SYS was not restored"
+[ ! -s "$c/tavinst.cmd" ] || fail "the command file was not emptied"
+echo "update made: $(tr '\n' ' ' <"$scratch/out")"
+
+# 2. A command that still fails (its source is gone) fails the boot step.
+start_installed "" missing.exe
+boot
+[ "$status" -ne 0 ] || fail "a failed copy ended with 0"
+grep -q "1 CALL statement(s) run, 1 failed" "$scratch/out" || fail "the failure was not counted"
+grep -q "cannot copy .*missing.exe" "$scratch/out" || fail "the failed copy was not named"
+echo "failed copy: exit $status: $(tr '\n' ' ' <"$scratch/out")"
+
+# 3. A program that does not end: nothing runs, the update stays waiting for the next boot.
+start_installed ignore-term
+before=$(cat "$c/CONFIG.SYS" "$c/tavinst.cmd")
+boot
+[ "$status" -ne 0 ] || fail "a boot with a program still running ended with 0"
+grep -q "did not end: nothing run" "$scratch/out" || fail "the boot did not say why it ran nothing"
+[ "$(cat "$c/CONFIG.SYS" "$c/tavinst.cmd")" = "$before" ] || fail "the waiting update was touched"
+echo "program left running: exit $status: $(tr '\n' ' ' <"$scratch/out")"
+echo PASS
