@@ -6,6 +6,7 @@ os2shot writes them) for the scripts that check pixels in them.
     shot.rows[y][x], shot.pixel(x, y)  -> (red, green, blue), top-left origin
     shot.region(left, top, right, bottom)  -> rows of pixels, right and bottom excluded,
                                               clipped to the screen
+    write_png("part.png", rows)              -> saves rows of (red, green, blue) as RGB PNG
 """
 import struct
 import zlib
@@ -82,3 +83,16 @@ def read_png(path):
         rows.append([tuple(line[x:x + 3]) for x in range(0, stride, bpp)])
         prev = line
     return Shot(width, height, rows)
+
+
+def write_png(path, rows):
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    width, height = len(rows[0]), len(rows)
+    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(SIGNATURE + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                chunk(b"IEND", b""))
