@@ -3,6 +3,7 @@
 //
 //   "WPOS" version x y cx cy state count { id cb bytes[cb] padded to 4 }*   (ULONG/LONG each)
 #include "os2.h"
+#include "winpos/onscreen.h"
 
 #include <cstring>
 #include <vector>
@@ -107,8 +108,13 @@ BOOL APIENTRY WinRestoreWindowPos(PCSZ pszAppName, PCSZ pszKeyName, HWND hwnd) {
             return FALSE;
         params.emplace_back(id, std::vector<BYTE>(data, data + cb));
     }
-    WinSetWindowPos(hwnd, 0, static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(cx),
-                    static_cast<LONG>(cy), SWP_MOVE | SWP_SIZE);
+    // The entry itself stays as it is until the user moves the window.
+    POINTL at = os2::wps::KeepOnScreen(POINTL{static_cast<LONG>(x), static_cast<LONG>(y)},
+                                       static_cast<LONG>(cx), static_cast<LONG>(cy),
+                                       WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+                                       WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
+    WinSetWindowPos(hwnd, 0, at.x, at.y, static_cast<LONG>(cx), static_cast<LONG>(cy),
+                    SWP_MOVE | SWP_SIZE);
     for (auto& [id, value] : params)
         WinSetPresParam(hwnd, id, static_cast<ULONG>(value.size()), value.data());
     return TRUE;

@@ -1,5 +1,6 @@
 // The window-position store: a frame stored and restored lands where the old one was.
 #include "pm_testing.h"
+#include "winpos/onscreen.h"
 
 #include <cstring>
 
@@ -73,6 +74,59 @@ TEST_F(WinPosTest, DamagedEntryIsRefusedWhole) {
     ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
     EXPECT_EQ(swp.x, 1);
     EXPECT_EQ(swp.cy, 4);
+}
+
+TEST(KeepOnScreen, MovesJustEnoughToBringTheWholeFrameOnAndKeepsWhatFits) {
+    struct Case {
+        const char* name;
+        LONG screenCx, screenCy;
+        POINTL saved;
+        POINTL expected;
+    };
+    const LONG cx = 250, cy = 120; // a chart
+    const Case cases[] = {
+        {"fits: kept exactly", 800, 600, {100, 200}, {100, 200}},
+        {"fits at the corner", 800, 600, {0, 0}, {0, 0}},
+        {"fits at the top right", 800, 600, {550, 480}, {550, 480}},
+        {"title bar above the top", 800, 600, {100, 700}, {100, 480}},
+        {"16 pels showing at the right", 800, 600, {784, 100}, {550, 100}},
+        {"off the top right corner", 800, 600, {1030, 680}, {550, 480}},
+        {"below the bottom", 800, 600, {100, -40}, {100, 0}},
+        {"left of the left edge", 800, 600, {-90, 100}, {0, 100}},
+        {"saved on a larger screen, fits here too", 1280, 800, {1000, 600}, {1000, 600}},
+        {"wider than the screen: the left edge on", 200, 600, {50, 100}, {0, 100}},
+        {"taller than the screen: the top on", 800, 100, {50, 0}, {50, -20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        POINTL at = os2::wps::KeepOnScreen(c.saved, cx, cy, c.screenCx, c.screenCy);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
+    }
+}
+
+TEST_F(WinPosTest, APositionOffTheScreenIsRestoredOnItAndTheEntryKept) {
+    HWND old = MakeFrame();
+    // Saved where a larger screen had room (the screen here is 1024 x 768).
+    ASSERT_TRUE(WinSetWindowPos(old, 0, 1100, 700, 200, 80, SWP_MOVE | SWP_SIZE));
+    ASSERT_TRUE(WinStoreWindowPos("Tavrelon", "Wide", old));
+    WinDestroyWindow(old);
+    auto entry = [] {
+        ULONG size = 0;
+        PrfQueryProfileSize(HINI_USERPROFILE, "Tavrelon", "Wide", &size);
+        std::vector<BYTE> rec(size);
+        PrfQueryProfileData(HINI_USERPROFILE, "Tavrelon", "Wide", rec.data(), &size);
+        return rec;
+    };
+    std::vector<BYTE> saved = entry();
+
+    HWND fresh = MakeFrame();
+    ASSERT_TRUE(WinRestoreWindowPos("Tavrelon", "Wide", fresh));
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(fresh, &swp));
+    EXPECT_EQ(swp.x, 1024 - 200);
+    EXPECT_EQ(swp.y, 768 - 80);
+    EXPECT_EQ(entry(), saved);
 }
 
 } // namespace
