@@ -31,15 +31,15 @@ macro(tav_include_parts)
   endforeach()
 endmacro()
 
-# tav_add_e2e_test(NAME SCRIPT [TIMEOUT seconds])
+# tav_add_e2e_test(NAME SCRIPT [TIMEOUT seconds] [ARGS arguments...])
 # A script that runs the real programs on a virtual X server. These run one at a time, apart
 # from the rest of the suite: what they see (timing, processor load) is then the program's own.
 function(tav_add_e2e_test name script)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 180)
   endif()
-  add_test(NAME ${name} COMMAND bash ${script})
+  add_test(NAME ${name} COMMAND bash ${script} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE LABELS e2e
     ENVIRONMENT "TAV_BUILD_DIR=${CMAKE_BINARY_DIR};TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ pkg-config libx11-dev libfreetype-dev libfontcon
           libpng-dev libgtest-dev libgmock-dev fonts-dejavu-core fonts-liberation2)
 case "${1:-run}" in
   run)  packages+=(xvfb x11-utils) ;;
-  test) packages+=(libbenchmark-dev xvfb xdotool x11-utils openbox python3 clang libclang-rt-14-dev) ;;
+  test) packages+=(libbenchmark-dev xvfb xdotool x11-utils python3 clang libclang-rt-14-dev
+                   openbox xfwm4 wmctrl dbus) ;;
 esac
 
 missing=()

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Both programs on a shared desktop, under a window manager (openbox, or xfwm4 with its
+# compositor) or on a bare server ("none"), driven as a user does with wmctrl and xdotool:
+# the activated window takes the keyboard, a modal box is a transient of its owner that comes
+# back when the owner is clicked and never answers a key typed into the owner, a box's system
+# menu works, the installer is in the window list, and the focus goes back to its main window
+# after the last box.
+#   desktop_e2e.sh openbox|xfwm4|none
+set -euo pipefail
+wm=${1:?window manager: openbox, xfwm4 or none}
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+source "$TAV_SOURCE_DIR/platform/testing/dialogs/dialogs_e2e.sh"
+xvfb_start 1024x768
+fresh_system
+dialog_log_start
+dist="${TAV_BUILD_DIR:?}/dist"
+
+on_fail() {
+    screenshot "$E2E_ARTIFACTS/desktop-$wm-failed.png" || true
+    echo "--- windows:" >&2
+    wmctrl -l >&2 2>/dev/null || xwininfo -root -children >&2
+    echo "--- stacking, bottom first:" >&2
+    stacking >&2 || true
+    echo "--- focus: $(focused)" >&2
+    tail -n 20 "$E2E_TMP"/*.out >&2 2>/dev/null || true
+}
+
+case $wm in
+openbox) openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
+xfwm4) dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
+none) ;;
+*) fail "unknown window manager $wm" ;;
+esac
+if [ "$wm" != none ]; then
+    E2E_PIDS+=($!)
+    for i in $(seq 100); do
+        wmctrl -m >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    wmctrl -m >/dev/null 2>&1 || fail "$wm did not start"
+fi
+
+# The user activates a window: through the window manager, or on a bare server as another
+# program would, by giving it the keyboard.
+activate() {
+    if [ "$wm" = none ]; then xdotool windowfocus "$1"; else wmctrl -i -a "$1"; fi
+    sleep 0.5
+}
+focused() { printf '0x%08x' "$(xdotool getwindowfocus)"; }
+hex() { printf '0x%08x' "$1"; }
+state_of() { xprop -id "$1" _NET_WM_STATE; }
+# The stacking order, bottom first, as the window manager or the server keeps it.
+stacking() {
+    if [ "$wm" = none ]; then
+        xwininfo -root -children | awk '/^ +0x/ {print $1}' | tac
+    else
+        xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x'
+    fi | while read -r id; do hex "$id"; echo; done
+}
+above() { # true when window $1 is above window $2
+    local order
+    order=$(stacking)
+    [ "$(grep -n "^$(hex "$1")\$" <<<"$order" | cut -d: -f1)" -gt \
+        "$(grep -n "^$(hex "$2")\$" <<<"$order" | cut -d: -f1)" ]
+}
+
+# ---- The installer.
+(cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
+E2E_PIDS+=($!)
+main=$(wait_window "Corvane Tavrelon") || fail "no main window"
+help=$(wait_window "Corvane Help.*") || fail "no help window"
+sleep 0.5
+state_of "$main" | grep -q SKIP_TASKBAR && fail "the installer is kept out of the task bar"
+if [ "$wm" != none ]; then
+    wmctrl -l | grep -q "Corvane Tavrelon\$" || fail "the installer is not in the window list"
+fi
+
+# The help window has the keyboard at start; activating the main window moves it there.
+[ "$(focused)" = "$(hex "$help")" ] || fail "the help window does not have the keyboard at start"
+activate "$main"
+[ "$(focused)" = "$(hex "$main")" ] || fail "activation left the keyboard on $(focused)"
+# Back to the help window, closed by its close button: the keyboard goes back to the main window.
+activate "$help"
+[ "$(focused)" = "$(hex "$help")" ] || fail "activation left the keyboard on $(focused)"
+read -r hx hy hw _ <<<"$(geometry "$help")"
+xdotool mousemove $((hx + hw - 14)) $((hy + 14)) click 1
+sleep 1
+xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "the help window did not close"
+[ "$(focused)" = "$(hex "$main")" ] || fail "closing help left the keyboard on $(focused)"
+press_key Return
+box=$(wait_window "Where To Install\\?") || fail "Return in the activated installer did nothing"
+sleep 0.5
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" ||
+    fail "the box is no transient of the main window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q DIALOG || fail "the box is not a dialog"
+state_of "$box" | grep -q MODAL || fail "the box is not modal: $(state_of "$box")"
+
+# A click on the main window beside the box: the box comes back on top, with the keyboard.
+read -r mx my _ _ <<<"$(geometry "$main")"
+xdotool mousemove $((mx + 60)) $((my + 120)) click 1
+sleep 1
+above "$box" "$main" || fail "the box stayed behind its owner"
+[ "$(focused)" = "$(hex "$box")" ] || fail "the click left the keyboard on $(focused)"
+# A key typed into the owner never answers the box.
+xdotool key --window "$main" Return
+sleep 1
+xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
+    fail "a key in the owner answered the box"
+grep -q "Successful Install" "$OS2_DIALOG_LOG" && fail "a key in the owner installed"
+
+# The box's system menu opens over it, takes the keyboard, and closes on Esc.
+read -r bx by _ _ <<<"$(geometry "$box")"
+shown() { xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | wc -l; }
+before=$(shown tavinst)
+xdotool mousemove $((bx + 12)) $((by + 12)) click 1
+sleep 0.5
+[ "$(shown tavinst)" -eq $((before + 1)) ] || fail "the box's system menu did not open"
+screenshot "$E2E_ARTIFACTS/desktop-$wm-menu.png"
+press_key Escape
+sleep 0.5
+[ "$(shown tavinst)" -eq "$before" ] || fail "Esc did not close the box's menu"
+xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
+    fail "Esc in the box's menu closed the box"
+# The keyboard is back in the box: Return answers it.
+press_key Return
+wait_dialog "Successful Install" >/dev/null || fail "the box did not answer after its menu"
+wait_window "Successful Install" >/dev/null || fail "no \"Successful Install\""
+sleep 0.5
+press_key Return
+sleep 1
+xdotool search --onlyvisible --name "^Successful Install\$" >/dev/null 2>&1 &&
+    fail "\"Successful Install\" stayed open"
+[ "$(focused)" = "$(hex "$main")" ] ||
+    fail "after the last box the keyboard is on $(focused), not the main window"
+
+# ---- The monitor.
+monitor="$TAV_BUILD_DIR/bin/tavrelon"
+(cd "$dist" && exec "$monitor") >"$E2E_TMP/monitor.out" 2>&1 &
+E2E_PIDS+=($!)
+declare -A chart
+places=("Mem/Swap 20 400" "CPU/Swap 240 400" "IP Pkts 460 400" "IP Thru 20 560" "Tcp GvB 240 560")
+for place in "${places[@]}"; do
+    read -r -a p <<<"$place"
+    name="${p[*]:0:${#p[@]}-2}"
+    chart[$name]=$(wait_window "$name" 20) || fail "chart '$name' did not open"
+    xdotool windowmove "${chart[$name]}" "${p[-2]}" "${p[-1]}"
+done
+sleep 1
+for name in "CPU/Swap" "Tcp GvB"; do
+    activate "${chart[$name]}"
+    press_key F1
+    wait_window "Corvane Help - $name Chart" >/dev/null ||
+        fail "F1 on the activated '$name' did not open its help"
+done
+
+# A box of the layer: its system menu's Close closes it.
+read -r cx cy cw ch <<<"$(geometry "${chart[Mem/Swap]}")"
+xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
+wait_dialog "Mem/Swap" >/dev/null || fail "no statistics box"
+sleep 0.5
+stats=$(xdotool search --onlyvisible --name "^Mem/Swap\$" | grep -v "^${chart[Mem/Swap]}\$" | head -n1)
+[ -n "$stats" ] || fail "the statistics box is not shown"
+read -r sx sy _ _ <<<"$(geometry "$stats")"
+xdotool mousemove $((sx + 12)) $((sy + 12)) click 1
+sleep 0.5
+press_key c
+sleep 0.5
+xwininfo -id "$stats" 2>/dev/null | grep -q IsViewable && fail "Close in the box's menu did nothing"
+
+# The window manager's close does what Close does.
+if [ "$wm" != none ]; then
+    xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
+    sleep 1
+    stats=$(xdotool search --onlyvisible --name "^Mem/Swap\$" | grep -v "^${chart[Mem/Swap]}\$" | head -n1)
+    [ -n "$stats" ] || fail "no second statistics box"
+    wmctrl -i -c "$stats"
+    sleep 1
+    xwininfo -id "$stats" 2>/dev/null | grep -q IsViewable && fail "the window manager's close did nothing"
+fi
+echo "PASS ($wm)"
