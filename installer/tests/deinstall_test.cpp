@@ -1,5 +1,6 @@
 // The de-install flow: objects and files go, files in use are left to the boot-time run.
 #include "installer_env.h"
+#include "store.h"
 
 namespace {
 
@@ -56,6 +57,18 @@ TEST_F(DeinstallFlowTest, BookDeletedByHandStillRemovesTheRest) {
                                                   "Successful Deinstall"}));
     EXPECT_EQ(WinQueryObject("<TavrelonExe>"), NULLHANDLE);
     EXPECT_FALSE(Exists("C:\\OS2\\tavrelon.exe"));
+}
+
+// The program's record removed by hand: its launcher does not stay on the desktop.
+TEST_F(DeinstallFlowTest, ARecordRemovedByHandTakesItsLauncherAlong) {
+    Install();
+    ASSERT_TRUE(os2::wps::DeleteObject("<TavrelonExe>"));
+    Script({{"Deinstall Introduction", 201}, {"Successful Deinstall", 201}});
+    DeinstallFlow(owner);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Deinstall Introduction",
+                                                  "Failed To Find Exe Object For Deletion!",
+                                                  "Successful Deinstall"}));
+    EXPECT_TRUE(fs::is_empty(base_ / "desktop"));
 }
 
 TEST_F(DeinstallFlowTest, RunningMonitorIsLeftToTheBoot) {

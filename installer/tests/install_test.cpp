@@ -60,6 +60,7 @@ TEST_F(InstallFlowTest, CopiesOnlyWhatDiffers) {
 }
 
 TEST_F(InstallFlowTest, ManualExitAsksWhereAgain) {
+    Write("C:\\OS2\\tavrelon.exe", "put in place by hand");
     Script({{"Where To Install?", 203},
             {"Manual Install", 203},
             {"Where To Install?", 203},
@@ -69,9 +70,21 @@ TEST_F(InstallFlowTest, ManualExitAsksWhereAgain) {
             {"Successful Install", 201}});
     InstallFlow(owner);
     EXPECT_EQ(boxes.size(), 7u);
-    for (const char* target : Targets)
+    EXPECT_EQ(Read("C:\\OS2\\tavrelon.exe"), "put in place by hand");
+    for (const char* target : {Targets[1], Targets[2]})
         EXPECT_FALSE(Exists(target)) << "the manual path copies nothing";
     EXPECT_NE(WinQueryObject("<TavrelonExe>"), NULLHANDLE);
+}
+
+// A program object whose program is not in place has no launcher to start it: it is not
+// made, and the user is told where the files must be.
+TEST_F(InstallFlowTest, ManualInstallWithoutTheProgramFails) {
+    Script({{"Where To Install?", 203}, {"Manual Install", 201}, {"Install Failed!", 201}});
+    InstallFlow(owner);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Where To Install?", "Manual Install",
+                                                  "Exe Failed!", "Install Failed!"}));
+    EXPECT_EQ(WinQueryObject("<TavrelonExe>"), NULLHANDLE);
+    EXPECT_NE(WinQueryObject("<TavrelonBook>"), NULLHANDLE);
 }
 
 TEST_F(InstallFlowTest, VersionDecidesWhetherToGoOn) {

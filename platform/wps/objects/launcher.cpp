@@ -224,13 +224,13 @@ std::optional<std::string> LauncherText(const ObjectRecord& record) {
     return text;
 }
 
-bool WriteLauncher(const ObjectRecord& record) {
+std::optional<std::string> WriteLauncher(const ObjectRecord& record) {
     std::optional<std::string> folder = LauncherFolder();
     if (!folder)
-        return true;
+        return std::string();
     std::optional<std::string> text = LauncherText(record);
     if (!text)
-        return false;
+        return std::nullopt;
     std::error_code error;
     fs::create_directories(*folder, error);
     std::string name = LauncherFileName(*folder, record.objectId);
@@ -239,22 +239,35 @@ bool WriteLauncher(const ObjectRecord& record) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << *text;
         if (!out.flush())
-            return false;
+            return std::nullopt;
     }
     // Desktops start only launchers that are executable (trusted).
     fs::permissions(temporary,
                     fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, error);
     fs::rename(temporary, name, error);
-    return !error;
+    if (error)
+        return std::nullopt;
+    return name;
 }
 
-void RemoveLauncher(const std::string& objectId) {
-    std::optional<std::string> folder = LauncherFolder();
-    if (!folder)
-        return;
+void RemoveLauncherFile(const std::string& file, const std::string& objectId) {
+    // Only a file of the launcher's name: a record is no licence to remove anything else.
     std::error_code error;
-    fs::remove(LauncherFileName(*folder, objectId), error);
+    if (!file.empty() &&
+        fs::path(file).filename() == fs::path(LauncherFileName("", objectId)).filename())
+        fs::remove(file, error);
+}
+
+void RemoveLauncher(const ObjectRecord& record) {
+    RemoveLauncherFile(record.launcher, record.objectId);
+    if (std::optional<std::string> folder = LauncherFolder())
+        RemoveLauncherFile(LauncherFileName(*folder, record.objectId), record.objectId);
+}
+
+bool HasItsLauncher(const ObjectRecord& record) {
+    std::error_code error;
+    return record.launcher.empty() || fs::is_regular_file(record.launcher, error);
 }
 
 } // namespace os2::wps

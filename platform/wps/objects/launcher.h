@@ -25,9 +25,15 @@ std::string LauncherFileName(const std::string& folder, const std::string& objec
 // along the system's PATH or a name cannot be written safely.
 std::optional<std::string> LauncherText(const ObjectRecord& record);
 
-// Writes, or removes, the launcher of an object; false when writing failed.
-bool WriteLauncher(const ObjectRecord& record);
-void RemoveLauncher(const std::string& objectId);
+// Writes the launcher of an object: its file, "" when no launchers are made, none when it
+// could not be written.
+std::optional<std::string> WriteLauncher(const ObjectRecord& record);
+// Removes the launcher of an object, wherever the record says it was written and in the
+// launcher folder of now; or one launcher file of it.
+void RemoveLauncher(const ObjectRecord& record);
+void RemoveLauncherFile(const std::string& file, const std::string& objectId);
+// Whether the launcher the record names is there (true for a record made without one).
+bool HasItsLauncher(const ObjectRecord& record);
 
 // Pieces, for their tests: one argument of an Exec line, and the host name of an OS/2 file.
 std::string QuoteExecArgument(const std::string& argument);

@@ -1,5 +1,7 @@
 // WinCreateObject, WinQueryObject and WinDestroyObject over the desktop folder's store and
-// its launchers.
+// its launchers. Where launchers are made, the launcher is the object as the user sees it: an
+// object exists only while its record and its launcher both exist, what is left of one that
+// lost either goes when it is looked for, and destroying an object removes both.
 #include <cctype>
 #include <string>
 
@@ -21,6 +23,22 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// The object of that id when it is whole; the remains of one that is not are removed.
+std::optional<os2::wps::ObjectRecord> WholeObject(const std::string& objectId) {
+    using namespace os2::wps;
+    std::optional<ObjectRecord> record = LoadObject(objectId);
+    if (record && HasItsLauncher(*record))
+        return record;
+    ObjectRecord remains;
+    remains.objectId = objectId;
+    if (record) {
+        remains = *record;
+        DeleteObject(objectId);
+    }
+    RemoveLauncher(remains);
+    return std::nullopt;
+}
+
 } // namespace
 
 HOBJECT APIENTRY WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetupString,
@@ -37,7 +55,7 @@ HOBJECT APIENTRY WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetup
         return NULLHANDLE; // without an id an object could never be found again
 
     ObjectRecord record;
-    std::optional<ObjectRecord> existing = LoadObject(objectId);
+    std::optional<ObjectRecord> existing = WholeObject(objectId);
     if (existing) {
         if (ulFlags == CO_FAILIFEXISTS)
             return NULLHANDLE;
@@ -48,7 +66,6 @@ HOBJECT APIENTRY WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetup
                 merged[key] = value;
             setup = merged;
         }
-        RemoveLauncher(existing->objectId);
     }
     record.objectId = objectId;
     record.className = "WPProgram";
@@ -56,18 +73,24 @@ HOBJECT APIENTRY WinCreateObject(PCSZ pszClassName, PCSZ pszTitle, PCSZ pszSetup
     record.setup = FormatSetup(setup);
     record.location = "<WP_DESKTOP>";
     record.handle = HandleOfId(objectId);
-    if (!SaveObject(record))
+    // No launcher (its program is not found), no object; one being updated stays as it was.
+    std::optional<std::string> launcher = WriteLauncher(record);
+    if (!launcher)
         return NULLHANDLE;
-    // The object stands without its launcher, as an object on a desktop stands whose
-    // program is missing.
-    WriteLauncher(record);
+    if (existing && existing->launcher != *launcher)
+        RemoveLauncherFile(existing->launcher, objectId);
+    record.launcher = *launcher;
+    if (!SaveObject(record)) {
+        RemoveLauncher(record);
+        return NULLHANDLE;
+    }
     return record.handle;
 }
 
 HOBJECT APIENTRY WinQueryObject(PCSZ pszObjectID) {
     if (!pszObjectID || !IsObjectId(pszObjectID))
         return NULLHANDLE;
-    std::optional<os2::wps::ObjectRecord> record = os2::wps::LoadObject(pszObjectID);
+    std::optional<os2::wps::ObjectRecord> record = WholeObject(pszObjectID);
     return record ? record->handle : NULLHANDLE;
 }
 
@@ -82,7 +105,7 @@ BOOL APIENTRY WinDestroyObject(HOBJECT hObject) {
             return FALSE;
         if (!DeleteObject(record.objectId))
             return FALSE;
-        RemoveLauncher(record.objectId);
+        RemoveLauncher(record);
         return TRUE;
     }
     return FALSE;

@@ -205,8 +205,8 @@ std::vector<RunningEntry> RunningPrograms() {
     HDIR dir = HDIR_CREATE;
     FILEFINDBUF3 found{};
     ULONG count = 1;
-    APIRET rc =
-        DosFindFirst(pattern.c_str(), &dir, FILE_NORMAL, &found, sizeof(found), &count, FIL_STANDARD);
+    APIRET rc = DosFindFirst(pattern.c_str(), &dir, FILE_NORMAL, &found, sizeof(found), &count,
+                             FIL_STANDARD);
     bool opened = rc == NO_ERROR;
     std::vector<std::string> names;
     while (rc == NO_ERROR && count == 1) {

@@ -63,6 +63,7 @@ std::optional<ObjectRecord> ReadRecord(const std::string& fileName) {
     record.title = values["TITLE"];
     record.setup = values["SETUP"];
     record.location = values["LOCATION"];
+    record.launcher = values["LAUNCHER"];
     record.handle = HandleOfId(record.objectId);
     return record;
 }
@@ -90,8 +91,8 @@ std::vector<ObjectRecord> LoadAllObjects() {
     FILEFINDBUF3 found{};
     ULONG count = 1;
     std::string pattern = folder + "\\*.obj";
-    APIRET rc = DosFindFirst(pattern.c_str(), &dir, FILE_NORMAL | FILE_READONLY, &found, sizeof(found),
-                             &count, FIL_STANDARD);
+    APIRET rc = DosFindFirst(pattern.c_str(), &dir, FILE_NORMAL | FILE_READONLY, &found,
+                             sizeof(found), &count, FIL_STANDARD);
     bool opened = rc == NO_ERROR;
     while (rc == NO_ERROR && count == 1) {
         if (auto record = ReadRecord(folder + "\\" + reinterpret_cast<const char*>(found.achName)))
@@ -107,11 +108,9 @@ std::vector<ObjectRecord> LoadAllObjects() {
 bool SaveObject(const ObjectRecord& record) {
     std::string folder = DesktopFolder();
     DosCreateDir(folder.c_str(), nullptr);
-    SetupValues values{{"OBJECTID", record.objectId},
-                       {"CLASS", record.className},
-                       {"TITLE", record.title},
-                       {"SETUP", record.setup},
-                       {"LOCATION", record.location}};
+    SetupValues values{{"OBJECTID", record.objectId}, {"CLASS", record.className},
+                       {"TITLE", record.title},       {"SETUP", record.setup},
+                       {"LOCATION", record.location}, {"LAUNCHER", record.launcher}};
     std::string text = FormatSetup(values);
     Stream out(DosOpenStream(FileNameOfId(record.objectId).c_str(), "wb"));
     if (!out)

@@ -17,6 +17,7 @@ struct ObjectRecord {
     std::string title;    // as given, carets included
     std::string setup;    // the setup string as last applied
     std::string location; // "<WP_DESKTOP>"
+    std::string launcher; // host file of its launcher; empty when it was made without one
     HOBJECT handle = NULLHANDLE;
 };
 

@@ -79,14 +79,47 @@ TEST_F(DesktopObjects, RefusesWhatItCannotKeep) {
 
 // An object id is a name inside the desktop folder whatever it holds.
 TEST_F(DesktopObjects, IdsStayInTheDesktopFolder) {
-    HOBJECT odd = WinCreateObject("WPProgram", "t", "OBJECTID=<..\\..\\CONFIG.SYS>", "<WP_DESKTOP>",
-                                  CO_UPDATEIFEXISTS);
+    HOBJECT odd =
+        WinCreateObject("WPProgram", "t", "EXENAME=tavrelon.exe;OBJECTID=<..\\..\\CONFIG.SYS>",
+                        "<WP_DESKTOP>", CO_UPDATEIFEXISTS);
     ASSERT_NE(odd, NULLHANDLE);
     std::string config = Read("C:\\CONFIG.SYS");
     EXPECT_NE(config.find("SET PATH="), std::string::npos);
     EXPECT_EQ(WinQueryObject("<..\\..\\CONFIG.SYS>"), odd);
     EXPECT_TRUE(WinDestroyObject(odd));
     EXPECT_EQ(Read("C:\\CONFIG.SYS"), config);
+}
+
+// The launcher is the object as the user sees it: with its record or its launcher gone the
+// object is gone, and what is left of it goes too; no launcher can be made, no object.
+TEST_F(DesktopObjects, AnObjectIsItsRecordAndItsLauncherTogether) {
+    const char* setup = "EXENAME=tavrelon.exe;OBJECTID=<TavrelonExe>";
+    auto create = [&](const char* how = nullptr) {
+        return WinCreateObject("WPProgram", "Tavrelon", how ? how : setup, "<WP_DESKTOP>",
+                               CO_UPDATEIFEXISTS);
+    };
+    fs::path launcher = os2::wps::LauncherFileName(desktop_.string(), "<TavrelonExe>");
+
+    ASSERT_NE(create(), NULLHANDLE);
+    fs::remove(launcher); // the user deleted it
+    EXPECT_EQ(WinQueryObject("<TavrelonExe>"), NULLHANDLE);
+    EXPECT_FALSE(os2::wps::LoadObject("<TavrelonExe>").has_value());
+
+    ASSERT_NE(create(), NULLHANDLE);
+    os2::wps::DeleteObject("<TavrelonExe>"); // the record removed by hand
+    EXPECT_EQ(WinQueryObject("<TavrelonExe>"), NULLHANDLE);
+    EXPECT_FALSE(fs::exists(launcher));
+
+    EXPECT_EQ(create("EXENAME=nowhere.exe;OBJECTID=<TavrelonExe>"), NULLHANDLE);
+    EXPECT_FALSE(os2::wps::LoadObject("<TavrelonExe>").has_value());
+    EXPECT_FALSE(fs::exists(launcher));
+
+    // An update that cannot make its launcher leaves the object as it was.
+    HOBJECT exe = create();
+    ASSERT_NE(exe, NULLHANDLE);
+    EXPECT_EQ(create("EXENAME=nowhere.exe;OBJECTID=<TavrelonExe>"), NULLHANDLE);
+    EXPECT_EQ(WinQueryObject("<TavrelonExe>"), exe);
+    EXPECT_NE(Launcher("<TavrelonExe>").find("tavrelon.exe"), std::string::npos);
 }
 
 TEST_F(DesktopObjects, LaunchersStartTheProgramOnThisSystem) {
