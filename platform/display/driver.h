@@ -33,6 +33,12 @@ enum class EventKind {
 
 enum Modifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 
+// One image of a window's icon: 0xAARRGGBB pixels, top row first.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
 struct Event {
     EventKind kind = EventKind::Motion;
     WindowId window = 0;
@@ -83,8 +89,8 @@ class Driver {
     virtual void SetTaskList(WindowId id, TaskList taskList) = 0;
     // A modal window holds its program until it ends; it is a dialog for the host.
     virtual void SetModal(WindowId id, bool modal) = 0;
-    // Icon as 0xAARRGGBB pixels, top row first.
-    virtual void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) = 0;
+    // The window's icon in every size it has; the host picks the one it shows.
+    virtual void SetIcon(WindowId id, const std::vector<IconImage>& images) = 0;
 
     // Show the listed rectangles of the window's store (device pels, Scale() times the window's
     // size each way; rectangles in store coordinates).

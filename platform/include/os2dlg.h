@@ -233,13 +233,15 @@ typedef struct _BITMAPRES {
     const BYTE* bits;     // palette indices, row 0 at the bottom
 } BITMAPRES;
 
-// One image of an icon: 0xAARRGGBB pixels, top row first (as a desktop wants icons).
+// One image of an icon: 0xAARRGGBB pixels, top row first (as a desktop wants icons). A
+// monochrome image (cBitCount 1) holds only black, white and clear pixels; a colour one has 32.
 typedef struct _ICONIMAGE {
     USHORT cx, cy;
+    USHORT cBitCount;
     const ULONG* argb;
 } ICONIMAGE;
 
-// An icon: its images, largest first.
+// An icon: its images, largest first, colour before monochrome.
 typedef struct _ICONRES {
     ULONG count;
     const ICONIMAGE* images;

@@ -9,5 +9,7 @@ extern const BITMAPRES ArtLogoLarge;  // 137 x 112
 extern const BITMAPRES ArtLogoMedium; // 104 x 85
 extern const BITMAPRES ArtLogoSmall;  // 85 x 69
 
-extern const ICONRES ArtMonitorIcon;   // a strip chart; 32 x 32 and 16 x 16
-extern const ICONRES ArtInstallerIcon; // a box with an arrow into it; 32 x 32 and 16 x 16
+// Each icon in colour at 64, 48, 40, 32, 20 and 16 pixels (the two largest for the task bars
+// of the host's desktop), and in monochrome at 40, 32, 20 and 16.
+extern const ICONRES ArtMonitorIcon;   // a strip chart
+extern const ICONRES ArtInstallerIcon; // a box with an arrow into it

@@ -91,14 +91,10 @@ void HeadlessDriver::SetModal(WindowId id, bool modal) {
     }
 }
 
-void HeadlessDriver::SetIcon(WindowId id, int width, int height,
-                             const std::vector<uint32_t>& argb) {
+void HeadlessDriver::SetIcon(WindowId id, const std::vector<IconImage>& images) {
     std::lock_guard guard(lock_);
-    if (WindowState* w = Find(id)) {
-        w->iconWidth = width;
-        w->iconHeight = height;
-        w->icon = argb;
-    }
+    if (WindowState* w = Find(id))
+        w->icon = images;
 }
 
 void HeadlessDriver::Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) {

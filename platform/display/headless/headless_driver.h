@@ -32,7 +32,7 @@ class HeadlessDriver final : public Driver {
     void SetOwner(WindowId id, WindowId owner) override;
     void SetTaskList(WindowId id, TaskList taskList) override;
     void SetModal(WindowId id, bool modal) override;
-    void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
+    void SetIcon(WindowId id, const std::vector<IconImage>& images) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
     bool WaitEvent(Event& event, int timeoutMs) override;
     void Wake() override;
@@ -45,8 +45,7 @@ class HeadlessDriver final : public Driver {
         bool visible = false;
         bool modal = false;
         Surface presented; // what was last presented: the store's device pels
-        int iconWidth = 0, iconHeight = 0;
-        std::vector<uint32_t> icon;
+        std::vector<IconImage> icon;
     };
     struct Tone {
         unsigned frequencyHz = 0, durationMs = 0;

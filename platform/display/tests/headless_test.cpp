@@ -90,7 +90,7 @@ TEST(Headless, KeepsTitleGeometryIconAndBells) {
     WindowId id = d.CreateTopLevel({{1, 2, 3, 4}, "Before", "tavrelon", TaskList::Listed});
     d.SetTitle(id, "CPU/Swap");
     d.SetGeometry(id, {5, 6, 7, 8});
-    d.SetIcon(id, 1, 2, {0xFF000000u, 0xFFFFFFFFu});
+    d.SetIcon(id, {{1, 2, {0xFF000000u, 0xFFFFFFFFu}}});
     HeadlessDriver::WindowState state;
     ASSERT_TRUE(d.QueryWindow(id, state));
     EXPECT_EQ(state.info.title, "CPU/Swap");
@@ -98,7 +98,8 @@ TEST(Headless, KeepsTitleGeometryIconAndBells) {
     EXPECT_EQ(state.info.rect.cy, 8);
     EXPECT_EQ(state.info.taskList, TaskList::Listed);
     EXPECT_FALSE(state.visible);
-    EXPECT_EQ(state.iconHeight, 2);
+    ASSERT_EQ(state.icon.size(), 1u);
+    EXPECT_EQ(state.icon[0].height, 2);
     EXPECT_FALSE(d.QueryWindow(id + 1, state));
 
     d.Bell(110, 1000);

@@ -181,9 +181,11 @@ TEST_F(X11Display, OtherClientsSeeNameClassTaskBarStateAndNoDecorations) {
     EXPECT_EQ(o.Property(listed, "_MOTIF_WM_HINTS"), "2 0 0 0 0 ");
     EXPECT_EQ(o.Property(listed, "_NET_WM_PID"), std::to_string(getpid()) + " ");
 
-    driver_->SetIcon(1, 2, 1, {0xFF112233u, 0x80445566u});
+    // Every size one after the other; an image short of pixels is left out.
+    driver_->SetIcon(1, {{2, 1, {0xFF112233u, 0x80445566u}}, {2, 2, {1}}, {1, 1, {0xFF000001u}}});
     const std::string icon = "2 1 " + std::to_string(static_cast<int32_t>(0xFF112233u)) + " " +
-                             std::to_string(static_cast<int32_t>(0x80445566u)) + " ";
+                             std::to_string(static_cast<int32_t>(0x80445566u)) + " 1 1 " +
+                             std::to_string(static_cast<int32_t>(0xFF000001u)) + " ";
     EXPECT_TRUE(Eventually(*driver_, [&] { return o.Property(listed, "_NET_WM_ICON") == icon; }))
         << o.Property(listed, "_NET_WM_ICON"); // Xlib sign-extends 32-bit items
 

@@ -45,7 +45,7 @@ class X11Driver final : public Driver {
     void SetOwner(WindowId id, WindowId owner) override;
     void SetTaskList(WindowId id, TaskList taskList) override;
     void SetModal(WindowId id, bool modal) override;
-    void SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) override;
+    void SetIcon(WindowId id, const std::vector<IconImage>& images) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
     bool WaitEvent(Event& event, int timeoutMs) override;
     void Wake() override;

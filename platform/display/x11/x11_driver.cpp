@@ -238,18 +238,24 @@ void X11Driver::SetTitle(WindowId id, const std::string& title) {
     XFlush(display_);
 }
 
-void X11Driver::SetIcon(WindowId id, int width, int height, const std::vector<uint32_t>& argb) {
+void X11Driver::SetIcon(WindowId id, const std::vector<IconImage>& images) {
     Window_* w = Find(id);
-    if (!w || width <= 0 || height <= 0 ||
-        argb.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+    if (!w)
         return;
-    // Format 32 properties travel as longs on the client side.
+    // Width, height and pixels of each image one after the other. Format 32 properties travel
+    // as longs on the client side.
     std::vector<unsigned long> data;
-    data.reserve(2 + argb.size());
-    data.push_back(static_cast<unsigned long>(width));
-    data.push_back(static_cast<unsigned long>(height));
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
-        data.push_back(argb[i]);
+    for (const IconImage& image : images) {
+        size_t pixels = static_cast<size_t>(std::max(image.width, 0)) *
+                        static_cast<size_t>(std::max(image.height, 0));
+        if (pixels == 0 || image.argb.size() < pixels)
+            continue;
+        data.push_back(static_cast<unsigned long>(image.width));
+        data.push_back(static_cast<unsigned long>(image.height));
+        data.insert(data.end(), image.argb.begin(), image.argb.begin() + pixels);
+    }
+    if (data.empty())
+        return;
     XChangeProperty(display_, w->xid, netWmIcon_, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
     XFlush(display_);

@@ -86,15 +86,22 @@ void PaintFrame(HWND hwnd) {
     WinEndPaint(hps);
 }
 
-// The host shows the largest image of the icon.
+// The host is offered every colour image of the icon and shows the size it needs.
 void SetFrameIcon(Window* w, HPOINTER icon) {
     w->icon = icon;
     const ICONRES* res = ICONRESFROMHPOINTER(icon);
-    if (!res || res->count == 0 || !w->top || !w->top->driverId || !G().driver)
+    if (!res || !w->top || !w->top->driverId || !G().driver)
         return;
-    const ICONIMAGE& image = res->images[0];
-    std::vector<uint32_t> argb(image.argb, image.argb + size_t{image.cx} * image.cy);
-    G().driver->SetIcon(w->top->driverId, image.cx, image.cy, argb);
+    std::vector<os2::display::IconImage> images;
+    for (ULONG i = 0; i < res->count; ++i) {
+        const ICONIMAGE& image = res->images[i];
+        if (image.cBitCount != 1)
+            images.push_back(
+                {image.cx, image.cy,
+                 std::vector<uint32_t>(image.argb, image.argb + size_t{image.cx} * image.cy)});
+    }
+    if (!images.empty())
+        G().driver->SetIcon(w->top->driverId, images);
 }
 
 void DestroyOwnedWindows(HWND frame) {

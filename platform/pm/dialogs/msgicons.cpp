@@ -145,7 +145,7 @@ const Icons& AllIcons() {
         icons.images[2] = Error();
         icons.images[3] = Query();
         for (int i = 0; i < 4; ++i) {
-            icons.records[i] = {kSize, kSize, icons.images[i].argb.data()};
+            icons.records[i] = {kSize, kSize, 32, icons.images[i].argb.data()};
             icons.icons[i] = {1, &icons.records[i]};
         }
     });

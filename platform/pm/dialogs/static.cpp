@@ -58,12 +58,13 @@ HBITMAP MakeBitmap(HPS hps, const BITMAPRES& res) {
     return GpiCreateBitmap(hps, &header, CBM_INIT, res.bits, &info);
 }
 
-// The largest image that fits the control, else the smallest there is.
+// The largest colour image that fits the control, else the smallest there is. The screen has
+// colours, so a monochrome image is the choice only of an icon that has nothing else.
 const ICONIMAGE* PickImage(const ICONRES& icon, LONG cx, LONG cy) {
     const ICONIMAGE* best = nullptr;
     for (ULONG i = 0; i < icon.count; ++i) {
         const ICONIMAGE& image = icon.images[i];
-        bool fits = image.cx <= cx && image.cy <= cy;
+        bool fits = image.cx <= cx && image.cy <= cy && image.cBitCount != 1;
         if (fits && (!best || image.cx > best->cx)) {
             best = &image;
         }

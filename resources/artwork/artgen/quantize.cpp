@@ -119,4 +119,27 @@ Indexed Quantize(const std::vector<uint32_t>& rgb) {
     return out;
 }
 
+std::vector<uint32_t> Monochrome(const std::vector<uint32_t>& argb, int width) {
+    constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kClear = 0;
+    int height = width > 0 ? static_cast<int>(argb.size()) / width : 0;
+    auto opaque = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               (argb[static_cast<size_t>(y) * width + x] >> 24) >= 0x80;
+    };
+    std::vector<uint32_t> out(argb.size(), kClear);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!opaque(x, y))
+                continue;
+            uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            double light =
+                (0.2126 * Channel(p, 0) + 0.7152 * Channel(p, 1) + 0.0722 * Channel(p, 2)) / 255;
+            bool edge =
+                !opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1);
+            out[static_cast<size_t>(y) * width + x] = !edge && light >= 0.55 ? kWhite : kBlack;
+        }
+    }
+    return out;
+}
+
 } // namespace artgen

@@ -1,6 +1,7 @@
 // The artwork as the programs show it: each logo drawn by a bitmap static comes out pel for pel
 // as its palette says (rows padded as GPI bitmaps are, bottom row first), in many colours; the
-// icons are opaque in the middle and clear in the corners, in both sizes.
+// icons come in every size, opaque in the middle and clear in the corners, their monochrome
+// images in black and white over the same shape.
 #include "artwork.h"
 
 #include "pm/core/hooks.h"
@@ -93,21 +94,49 @@ TEST_F(ArtworkTest, LogosAreDrawnAsTheirPalettesSay) {
     WinDestroyWindow(dlg);
 }
 
-TEST_F(ArtworkTest, IconsAreOpaqueInsideAndClearInTheCorners) {
+TEST_F(ArtworkTest, IconsComeInEverySizeInColourAndMonochrome) {
+    const struct {
+        int size;
+        USHORT bits;
+    } expected[] = {{64, 32}, {48, 32}, {40, 32}, {32, 32}, {20, 32},
+                    {16, 32}, {40, 1},  {32, 1},  {20, 1},  {16, 1}};
     for (const ICONRES* icon : {&ArtMonitorIcon, &ArtInstallerIcon}) {
-        ASSERT_EQ(icon->count, 2u);
-        EXPECT_EQ(icon->images[0].cx, 32);
-        EXPECT_EQ(icon->images[1].cx, 16);
+        ASSERT_EQ(icon->count, std::size(expected));
         for (ULONG i = 0; i < icon->count; ++i) {
             const ICONIMAGE& image = icon->images[i];
-            auto alpha = [&](int x, int y) { return image.argb[y * image.cx + x] >> 24; };
-            EXPECT_EQ(alpha(0, 0), 0u);
-            EXPECT_EQ(alpha(image.cx - 1, 0), 0u) << "top-right corner";
-            EXPECT_EQ(alpha(image.cx / 2, image.cy * 3 / 4), 0xFFu) << "lower middle";
+            SCOPED_TRACE(std::to_string(image.cx) + " px, " + std::to_string(image.cBitCount));
+            EXPECT_EQ(image.cx, expected[i].size);
+            EXPECT_EQ(image.cy, expected[i].size);
+            EXPECT_EQ(image.cBitCount, expected[i].bits);
+            auto pixel = [&](int x, int y) { return image.argb[y * image.cx + x]; };
+            EXPECT_EQ(pixel(0, 0) >> 24, 0u);
+            EXPECT_EQ(pixel(image.cx - 1, 0) >> 24, 0u) << "top-right corner";
+            EXPECT_EQ(pixel(image.cx / 2, image.cy * 3 / 4) >> 24, 0xFFu) << "lower middle";
+            if (image.cBitCount != 1)
+                continue;
+            // Black, white and clear only, covering what the colour image of that size covers,
+            // with some of each.
+            const ICONIMAGE* colour = nullptr;
+            for (ULONG j = 0; j < icon->count; ++j)
+                if (icon->images[j].cx == image.cx && icon->images[j].cBitCount == 32)
+                    colour = &icon->images[j];
+            ASSERT_NE(colour, nullptr);
+            std::set<uint32_t> seen;
+            int uncovered = 0;
+            for (int y = 0; y < image.cy; ++y) {
+                for (int x = 0; x < image.cx; ++x) {
+                    uint32_t p = pixel(x, y);
+                    seen.insert(p);
+                    bool opaque = (colour->argb[y * image.cx + x] >> 24) >= 0x80;
+                    uncovered += opaque != (p != 0);
+                }
+            }
+            EXPECT_EQ(seen, (std::set<uint32_t>{0, 0xFF000000u, 0xFFFFFFFFu}));
+            EXPECT_EQ(uncovered, 0);
         }
     }
-    EXPECT_NE(ArtMonitorIcon.images[0].argb[16 * 32 + 16],
-              ArtInstallerIcon.images[0].argb[16 * 32 + 16]);
+    EXPECT_NE(ArtMonitorIcon.images[3].argb[16 * 32 + 16],
+              ArtInstallerIcon.images[3].argb[16 * 32 + 16]);
     EXPECT_EQ(ICONRESFROMHPOINTER(WinLoadPointer(HWND_DESKTOP, NULLHANDLE, 1)), &ArtMonitorIcon);
     EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, NULLHANDLE, 99), NULLHANDLE);
 }

@@ -444,20 +444,24 @@ TEST_F(FrameTest, AdjustingTheWindowPositionCanRefuseAMove) {
     EXPECT_TRUE(Filtered({WM_MOVE}).empty());
 }
 
-TEST_F(FrameTest, FrameIconReachesTheHostWindow) {
+TEST_F(FrameTest, FrameIconReachesTheHostWindowInEveryColourSize) {
     HWND frame = MakeFrame(kChartFlags, "Iconic");
     static const ULONG pixels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x00000000};
-    static const ICONIMAGE images[] = {{2, 2, pixels}};
-    static const ICONRES icon = {1, images};
+    static const ULONG small[1] = {0xFF123456};
+    static const ULONG mono[4] = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0x00000000};
+    static const ICONIMAGE images[] = {{2, 2, 32, pixels}, {1, 1, 32, small}, {2, 2, 1, mono}};
+    static const ICONRES icon = {3, images};
     ASSERT_TRUE(WinSendMsg(frame, WM_SETICON, MPFROMP(&icon), MPVOID));
     EXPECT_EQ(PVOIDFROMMR(WinSendMsg(frame, WM_QUERYICON, MPVOID, MPVOID)), &icon);
     bool seen = false;
     for (auto id : Headless()->StackingOrder()) {
         os2::display::HeadlessDriver::WindowState st;
         if (Headless()->QueryWindow(id, st) && st.info.title == "Iconic") {
-            EXPECT_EQ(st.iconWidth, 2);
-            ASSERT_EQ(st.icon.size(), 4u);
-            EXPECT_EQ(st.icon[1], 0xFF00FF00u);
+            ASSERT_EQ(st.icon.size(), 2u) << "the monochrome image stays behind";
+            EXPECT_EQ(st.icon[0].width, 2);
+            EXPECT_EQ(st.icon[0].argb, std::vector<uint32_t>(pixels, pixels + 4));
+            EXPECT_EQ(st.icon[1].height, 1);
+            EXPECT_EQ(st.icon[1].argb, std::vector<uint32_t>{0xFF123456u});
             seen = true;
         }
     }
