@@ -8,7 +8,8 @@ packages=(cmake ninja-build g++ pkg-config libx11-dev libfreetype-dev libfontcon
 case "${1:-run}" in
   run)  packages+=(xvfb x11-utils) ;;
   test) packages+=(libbenchmark-dev xvfb xdotool x11-utils python3 clang libclang-rt-14-dev
-                   openbox xfwm4 wmctrl dbus) ;;
+                   openbox xfwm4 wmctrl dbus dpkg-dev file lintian desktop-file-utils appstream
+                   man-db) ;;
 esac
 
 missing=()

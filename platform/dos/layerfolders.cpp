@@ -23,22 +23,27 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
-// `name` (bin or lib) of the running program's tree: the program's own folder, the one beside
-// it (a build's dist/ and tests/), or that of the install prefix whose distribution set
-// (share/tavrelon/dist) it runs from. Only a folder that holds `content` counts.
-fs::path FolderBeside(const char* name, const char* content) {
+fs::path RunningProgramFolder() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
+    return ec ? fs::path() : self.parent_path();
+}
+
+// `name` (bin or lib) of the running program's tree: the program's own folder or the one
+// beside it (a build's dist/ and tests/), else `installed` in the install's lib/tavrelon. Only
+// a folder that holds `content` counts.
+fs::path FolderBeside(const char* name, const char* installed, const char* content) {
+    fs::path dir = RunningProgramFolder();
+    if (dir.empty())
         return {};
-    fs::path dir = self.parent_path();
-    std::vector<fs::path> candidates{dir, dir.parent_path() / name};
-    fs::path set = dir.parent_path(), share = set.parent_path();
-    if (dir.filename() == "dist" && set.filename() == "tavrelon" && share.filename() == "share")
-        candidates.push_back(share.parent_path() / name);
-    for (const fs::path& folder : candidates)
+    for (const fs::path& folder : {dir, dir.parent_path() / name})
         if (folder.filename() == name && Exists(folder / content))
             return folder;
+    if (std::optional<fs::path> install = InstallFolder()) {
+        fs::path folder = *installed ? *install / installed : *install;
+        if (Exists(folder / content))
+            return folder;
+    }
     return {};
 }
 
@@ -143,12 +148,35 @@ void LinkSystemPrograms(const fs::path& os2Folder) {
 
 } // namespace
 
+std::optional<fs::path> InstallFolder() {
+    fs::path dir = RunningProgramFolder();
+    if (dir.empty())
+        return std::nullopt;
+    // A program in the prefix's bin/, or one of the distribution set's own.
+    for (const fs::path& folder : {dir.parent_path() / "lib" / "tavrelon", dir.parent_path()})
+        if (folder.filename() == "tavrelon" && Exists(folder / "dist" / "tavinst.exe"))
+            return folder;
+    return std::nullopt;
+}
+
 fs::path LayerBinFolder() {
-    return FolderBeside("bin", "cmd.exe");
+    return FolderBeside("bin", "", "cmd.exe");
 }
 
 fs::path LayerLibFolder() {
-    return FolderBeside("lib", "so32dll.dll");
+    return FolderBeside("lib", "dll", "so32dll.dll");
+}
+
+std::optional<fs::path> DistributionFolder() {
+    fs::path dir = RunningProgramFolder();
+    if (dir.empty())
+        return std::nullopt;
+    if (std::optional<fs::path> install = InstallFolder())
+        return *install / "dist";
+    for (const fs::path& folder : {dir, dir.parent_path() / "dist"})
+        if (folder.filename() == "dist" && Exists(folder))
+            return folder;
+    return std::nullopt;
 }
 
 std::string LayerLibPathEntry() {

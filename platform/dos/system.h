@@ -83,9 +83,14 @@ std::vector<std::string> ConfigStatements(std::string_view keyword);
 // The swap file the first SWAPPATH statement names (OS/2 form); empty without one.
 std::string SwapFileName();
 
-// Folders of the layer's own programs and modules, found from the running program (its own
-// folder, the one beside it, or the install prefix of its distribution set); empty when none.
+// Folders of the layer's own programs and modules, and the distribution set, found from the
+// running program: its own folder or the one beside it in a build tree (bin/, lib/, dist/);
+// in an install, lib/tavrelon of the prefix whose bin/ or distribution set it runs from (the
+// system programs there, the modules in dll/, the distribution set in dist/). Empty when none.
 std::filesystem::path LayerBinFolder();
 std::filesystem::path LayerLibFolder();
+std::optional<std::filesystem::path> DistributionFolder();
+// lib/tavrelon of the install the running program belongs to, if it is installed.
+std::optional<std::filesystem::path> InstallFolder();
 
 } // namespace os2::dos

@@ -53,7 +53,10 @@ std::optional<std::filesystem::path> FindHelpFile(std::string_view name) {
     if (name.find_first_of("\\/:") != std::string_view::npos)
         return Existing(std::string(name));
 
+    // An installed program's help libraries lie in the distribution set.
     std::vector<std::string> folders = {dos::CurrentDirectory(), ProgramFolder()};
+    if (auto installed = dos::InstallFolder())
+        folders.push_back(dos::ToOs2Name(*installed / "dist"));
     for (std::string& folder : dos::ConfigPathList(IsBook(name) ? "BOOKSHELF" : "HELP"))
         folders.push_back(std::move(folder));
     for (const std::string& folder : folders) {

@@ -88,19 +88,16 @@ std::string EscapeValue(const std::string& text) {
     return out;
 }
 
-// The icon exported for a program at build time (<name>-32.png in the distribution set's
-// icons folder), found beside the layer's programs in a build tree or under an install prefix.
+// The icon exported for a program at build time: <name>-32.png in the distribution set's
+// icons folder.
 std::optional<std::string> ExportedIcon(const std::string& name) {
-    if (name.empty())
+    std::optional<fs::path> dist = os2::dos::DistributionFolder();
+    if (name.empty() || !dist)
         return std::nullopt;
-    fs::path bin = os2::dos::LayerBinFolder();
-    for (const fs::path& folder : {bin.parent_path() / "dist" / "icons",
-                                   bin.parent_path() / "share" / "tavrelon" / "dist" / "icons"}) {
-        std::error_code error;
-        fs::path icon = folder / (name + "-32.png");
-        if (fs::is_regular_file(icon, error))
-            return fs::absolute(icon, error).lexically_normal().string();
-    }
+    std::error_code error;
+    fs::path icon = *dist / "icons" / (name + "-32.png");
+    if (fs::is_regular_file(icon, error))
+        return fs::absolute(icon, error).lexically_normal().string();
     return std::nullopt;
 }
 
