@@ -1,36 +1,37 @@
 // Reading the system's CONFIG.SYS as the system does at boot: LIBPATH, SET variables, CALL
 // statements and the swap file's folder. Lines of any length, NUL bytes and a missing final
 // line break are read as they come.
-#include <cctype>
-#include <fstream>
-#include <iterator>
-
+#include "filesnapshot.h"
 #include "internal.h"
 #include "system.h"
+#include <cctype>
 
 namespace fs = std::filesystem;
 
 namespace os2::dos {
 namespace {
 
+FileSnapshot& ConfigSysText() {
+    static Immortal<FileSnapshot> text;
+    return *text;
+}
+
 std::vector<std::string> ReadLines() {
-    std::vector<std::string> lines;
-    std::ifstream in(ConfigSysPath(), std::ios::binary);
-    if (!in)
-        return lines;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
+    return ConfigSysText().With(ConfigSysPath().string(), [](std::string_view text) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else if (c != '\r') {
+                line += c;
+            }
         }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+        if (!line.empty())
+            lines.push_back(line);
+        return lines;
+    });
 }
 
 std::string_view TrimLeft(std::string_view text) {

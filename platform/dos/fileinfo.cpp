@@ -106,9 +106,14 @@ time_t CreationTime(const fs::path& path, const struct stat& st) {
     return st.st_mtime;
 }
 
-void FillStatus(const fs::path& path, const struct stat& st, FILESTATUS3& status) {
+namespace {
+
+// `overlay`: the swap file that only its folder holds, whose stamps are the folder's.
+void Fill(const fs::path& path, const struct stat& st, bool swap, bool overlay,
+          FILESTATUS3& status) {
     std::memset(&status, 0, sizeof status);
-    ToFileStamp(CreationTime(path, st), status.fdateCreation, status.ftimeCreation);
+    ToFileStamp(overlay ? st.st_mtime : CreationTime(path, st), status.fdateCreation,
+                status.ftimeCreation);
     ToFileStamp(st.st_atime, status.fdateLastAccess, status.ftimeLastAccess);
     ToFileStamp(st.st_mtime, status.fdateLastWrite, status.ftimeLastWrite);
     if (S_ISDIR(st.st_mode)) {
@@ -122,10 +127,16 @@ void FillStatus(const fs::path& path, const struct stat& st, FILESTATUS3& status
         status.attrFile |= FILE_READONLY;
     if (path.filename().string().starts_with('.'))
         status.attrFile |= FILE_HIDDEN;
-    if (IsSwapFile(path)) {
+    if (swap) {
         // Like a file of /proc: its size is the host's swap in use.
         status.cbFile = status.cbFileAlloc = HostSwapInUse();
     }
+}
+
+} // namespace
+
+void FillStatus(const fs::path& path, const struct stat& st, FILESTATUS3& status) {
+    Fill(path, st, IsSwapFile(path), false, status);
 }
 
 // The status of a host entry, including the swap file when only its folder exists.
@@ -138,7 +149,7 @@ APIRET QueryStatus(const HostName& host, FILESTATUS3& status) {
     if (host.parentExists && IsSwapFile(host.path) &&
         ::stat(host.path.parent_path().c_str(), &st) == 0) {
         st.st_mode = S_IFREG | 0644;
-        FillStatus(host.path, st, status);
+        Fill(host.path, st, true, true, status);
         return NO_ERROR;
     }
     return host.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;

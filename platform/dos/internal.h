@@ -52,6 +52,13 @@ void UpdateLayerEntries(char drive);
 // `KEYWORD = value` when the CONFIG.SYS line is that statement.
 std::optional<std::string> StatementValue(std::string_view line, std::string_view keyword);
 
+// Translations of names that say their drive (namecache.cpp). A looked-up entry is checked
+// against its folder first and dropped when that folder changed or is gone.
+bool LookUpTranslation(std::string_view os2Name, HostNameText& out);
+void RememberTranslation(std::string_view os2Name, const HostNameText& result,
+                         const std::string& decidedIn);
+void ForgetTranslations();
+
 // Search handles of DosFindFirst.
 void ResetSearchHandles();
 

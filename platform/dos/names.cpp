@@ -132,40 +132,73 @@ std::string UpperCase(std::string_view text) {
     return upper;
 }
 
-std::optional<HostName> ToHostPath(std::string_view os2Name, APIRET* error) {
-    auto name = Parse(os2Name, error);
-    if (!name)
-        return std::nullopt;
-    if (name->drive != 'Z')
+namespace {
+
+// Resolves a parsed name component by component; `decidedIn` gets the host folder whose
+// listing decided the outcome (the last one looked into).
+std::optional<HostNameText> Resolve(const ParsedName& name, std::string& decidedIn, APIRET* error) {
+    if (name.drive != 'Z')
         SystemRoot();
-    auto drive = DriveFolder(name->drive);
+    auto drive = DriveFolder(name.drive);
     if (!drive) {
         if (error)
             *error = ERROR_INVALID_DRIVE;
         return std::nullopt;
     }
-    HostName host;
-    host.path = *drive;
-    host.parentExists = true;
-    host.exists = true;
-    for (size_t i = 0; i < name->components.size(); ++i) {
-        const std::string& component = name->components[i];
-        if (host.exists && IsDirectory(host.path)) {
-            if (auto found = FindEntry(host.path, component)) {
-                host.path /= *found;
+    fs::path path = *drive;
+    decidedIn = path.string();
+    bool exists = true;
+    bool parentExists = true;
+    for (size_t i = 0; i < name.components.size(); ++i) {
+        const std::string& component = name.components[i];
+        if (exists && IsDirectory(path)) {
+            decidedIn = path.string();
+            if (auto found = FindEntry(path, component)) {
+                path /= *found;
                 continue;
             }
         }
         // Nothing of that name: the rest keeps the case given.
-        bool last = i + 1 == name->components.size();
-        host.parentExists = host.exists && IsDirectory(host.path) && last;
-        host.exists = false;
-        host.path /= component;
+        bool last = i + 1 == name.components.size();
+        parentExists = exists && IsDirectory(path) && last;
+        exists = false;
+        path /= component;
     }
-    if (host.exists && !name->components.empty()) {
-        host.parentExists = true;
-    }
-    return host;
+    if (exists && !name.components.empty())
+        parentExists = true;
+    return HostNameText{path.string(), exists, parentExists};
+}
+
+} // namespace
+
+bool TranslateName(std::string_view os2Name, HostNameText& out, APIRET* error) {
+    // Only names that say their drive mean the same whatever the current directory; Z: is the
+    // host's own tree, whose folders (/proc, /sys) do not all keep honest times.
+    bool cacheable = os2Name.size() >= 3 && os2Name[1] == ':' &&
+                     (os2Name[2] == '\\' || os2Name[2] == '/') &&
+                     std::toupper(static_cast<unsigned char>(os2Name[0])) != 'Z';
+    if (cacheable && LookUpTranslation(os2Name, out))
+        return true;
+    auto name = Parse(os2Name, error);
+    if (!name)
+        return false;
+    std::string decidedIn;
+    auto host = Resolve(*name, decidedIn, error);
+    if (!host)
+        return false;
+    if (cacheable)
+        RememberTranslation(os2Name, *host, decidedIn);
+    out.path.assign(host->path);
+    out.exists = host->exists;
+    out.parentExists = host->parentExists;
+    return true;
+}
+
+std::optional<HostName> ToHostPath(std::string_view os2Name, APIRET* error) {
+    static thread_local HostNameText text;
+    if (!TranslateName(os2Name, text, error))
+        return std::nullopt;
+    return HostName{text.path, text.exists, text.parentExists};
 }
 
 std::string ToOs2Name(const fs::path& hostPath) {

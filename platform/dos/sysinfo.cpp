@@ -1,12 +1,14 @@
 // System values, the date and time, and the host's memory and swap figures.
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <string_view>
 
 #include "hooks.h"
 #include "internal.h"
@@ -38,19 +40,44 @@ SysInfoFaults& Faults() {
 
 std::atomic<bool> profileWritesFail{false};
 
-// A figure of /proc/meminfo in bytes; 0 when it is missing.
-ULONGLONG MemInfo(const std::string& field) {
-    std::ifstream in("/proc/meminfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, field.size() + 1, field + ":") != 0)
+// /proc/meminfo, kept open: a reading is one pread into a buffer of its own.
+struct MemInfoFile {
+    std::mutex lock;
+    int fd = -1;
+    char text[8192];
+};
+
+MemInfoFile& MemInfo() {
+    static Immortal<MemInfoFile> file;
+    return *file;
+}
+
+// A figure of the text in bytes; 0 when it is missing.
+ULONGLONG Field(std::string_view text, std::string_view field) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
+        at = end == std::string_view::npos ? text.size() : end + 1;
+        if (line.size() <= field.size() || !line.starts_with(field) || line[field.size()] != ':')
             continue;
-        std::istringstream value(line.substr(field.size() + 1));
+        line.remove_prefix(field.size() + 1);
+        while (!line.empty() && line.front() == ' ')
+            line.remove_prefix(1);
         ULONGLONG kib = 0;
-        value >> kib;
+        std::from_chars(line.data(), line.data() + line.size(), kib);
         return kib * 1024;
     }
     return 0;
+}
+
+// Calls `use` with the current text of /proc/meminfo (empty when it cannot be read).
+template <typename Use> ULONGLONG WithMemInfo(Use&& use) {
+    auto& file = MemInfo();
+    std::lock_guard guard(file.lock);
+    if (file.fd < 0)
+        file.fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    ssize_t got = file.fd < 0 ? -1 : ::pread(file.fd, file.text, sizeof file.text, 0);
+    return use(std::string_view(file.text, got > 0 ? static_cast<size_t>(got) : 0));
 }
 
 ULONG Value(ULONG index) {
@@ -78,13 +105,15 @@ ULONG Value(ULONG index) {
 } // namespace
 
 ULONGLONG HostMemAvailable() {
-    return MemInfo("MemAvailable");
+    return WithMemInfo([](std::string_view text) { return Field(text, "MemAvailable"); });
 }
 
 ULONGLONG HostSwapInUse() {
-    ULONGLONG total = MemInfo("SwapTotal");
-    ULONGLONG free = MemInfo("SwapFree");
-    return total > free ? total - free : 0;
+    return WithMemInfo([](std::string_view text) {
+        ULONGLONG total = Field(text, "SwapTotal");
+        ULONGLONG free = Field(text, "SwapFree");
+        return total > free ? total - free : 0;
+    });
 }
 
 void SetClock(const DATETIME& now) {

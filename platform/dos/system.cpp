@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "filesnapshot.h"
 #include "internal.h"
 #include "trust.h"
 
@@ -60,19 +61,27 @@ fs::path SettingsFile() {
     return RootPath() / "layer.cfg";
 }
 
+FileSnapshot& SettingsText() {
+    static Immortal<FileSnapshot> text;
+    return *text;
+}
+
 std::vector<std::pair<std::string, std::string>> ReadSettings() {
-    std::vector<std::pair<std::string, std::string>> settings;
-    std::ifstream in(SettingsFile(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        auto eq = line.find('=');
-        if (eq == std::string::npos || line.starts_with('#'))
-            continue;
-        settings.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-    }
-    return settings;
+    return SettingsText().With(SettingsFile().string(), [](std::string_view text) {
+        std::vector<std::pair<std::string, std::string>> settings;
+        while (!text.empty()) {
+            size_t end = text.find('\n');
+            std::string_view line = text.substr(0, end);
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            auto eq = line.find('=');
+            if (eq == std::string_view::npos || line.starts_with('#'))
+                continue;
+            settings.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        }
+        return settings;
+    });
 }
 
 void WriteFileIfMissing(const fs::path& path, const std::string& text) {
@@ -159,6 +168,7 @@ void ResetCachedState() {
         state.version = {20, 40};
     }
     ResetSearchHandles();
+    ForgetTranslations();
 }
 
 std::string LayerSetting(std::string_view name) {

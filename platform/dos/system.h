@@ -65,6 +65,14 @@ struct HostName {
 // nullopt for a name that cannot be one (empty, an unknown drive, a bad character);
 // `error` then gets ERROR_INVALID_NAME / ERROR_INVALID_DRIVE / ERROR_PATH_NOT_FOUND.
 std::optional<HostName> ToHostPath(std::string_view os2Name, APIRET* error = nullptr);
+// The same into a reused result: a name translated before costs one stat of its folder and no
+// allocation once `out.path` has held a path of that length.
+struct HostNameText {
+    std::string path;
+    bool exists = false;
+    bool parentExists = false;
+};
+bool TranslateName(std::string_view os2Name, HostNameText& out, APIRET* error = nullptr);
 // The OS/2 name of a host path: inside a drive folder its drive, else Z:.
 std::string ToOs2Name(const std::filesystem::path& hostPath);
 // Fully qualified OS/2 form of a name ("C:\OS2\BOOK\x"), in the case found on disk.
