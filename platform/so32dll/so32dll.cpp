@@ -2,9 +2,12 @@
 // that the monitor resolves at run time, answering the statistics requests from the host's
 // network counters. Sockets here are only handles for the requests; nothing is sent.
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <os2sock.h>
 
 #include "netcounters.h"
+#include "proctables.h"
 #include "statrecords.h"
 #include "tcproles.h"
 
@@ -12,10 +15,35 @@ namespace {
 
 std::atomic<int> nextSocket{3};
 
-const char* const kProcSnmp = "/proc/net/snmp";
-const char* const kProcNetstat = "/proc/net/netstat";
-const char* const kProcNetDev = "/proc/net/dev";
-const char* const kSysClassNet = "/sys/class/net";
+// Requests within this time of a reading share it: the charts that sample in one period (2 s)
+// come within a few milliseconds of each other, and each one that is spared the read moves
+// closer to the one that made it.
+constexpr std::chrono::milliseconds kShareFor{500};
+
+struct HostTables {
+    std::mutex lock; // every request, one at a time
+    so32::ProcTable snmp{"/proc/net/snmp", true};
+    so32::ProcTable netstat{"/proc/net/netstat", true};
+    so32::ProcTable dev{"/proc/net/dev", false};
+    so32::KeyedTable snmpParsed;
+    so32::KeyedTable netstatParsed;
+    so32::InterfaceClassifier classes{"/sys/class/net"};
+};
+
+// Never destroyed: feeder threads may still ask while the program ends.
+HostTables& Tables() {
+    static HostTables* tables = new HostTables;
+    return *tables;
+}
+
+// The parsed table, parsed again only when its text was read again.
+const so32::KeyedTable& Parsed(so32::ProcTable& table, so32::KeyedTable& parsed) {
+    table.With(kShareFor, [&](std::string_view text, bool fresh) {
+        if (fresh)
+            parsed = so32::ParseKeyedTable(text);
+    });
+    return parsed;
+}
 
 } // namespace
 
@@ -38,11 +66,13 @@ __attribute__((visibility("default"))) int SOCLOSE(int socket) {
 __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* buffer, int size) {
     if (socket < 0 || buffer == nullptr)
         return -1;
+    HostTables& tables = Tables();
+    std::lock_guard guard(tables.lock);
     switch (request) {
     case SIOSTATIP: {
         if (size < IPSTAT_SIZE)
             return -1;
-        so32::KeyedTable snmp = so32::ParseKeyedTable(so32::ReadHostFile(kProcSnmp));
+        const so32::KeyedTable& snmp = Parsed(tables.snmp, tables.snmpParsed);
         if (snmp.find("Ip") == snmp.end())
             return -1;
         so32::FillIpStat(snmp, buffer);
@@ -51,20 +81,20 @@ __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* 
     case SIOSTATIF: {
         if (size < IFSTAT_SIZE)
             return -1;
-        std::string dev = so32::ReadHostFile(kProcNetDev);
-        if (dev.empty())
-            return -1;
-        so32::FillIfStat(so32::CountedInterfaces(dev, kSysClassNet), buffer);
-        return 0;
+        return tables.dev.With(kShareFor, [&](std::string_view dev, bool) {
+            if (dev.empty())
+                return -1;
+            so32::FillIfStat(tables.classes.Counted(dev), buffer);
+            return 0;
+        });
     }
     case SIOSTATTCP: {
         if (size < TCPSTAT_SIZE)
             return -1;
-        so32::KeyedTable snmp = so32::ParseKeyedTable(so32::ReadHostFile(kProcSnmp));
+        const so32::KeyedTable& snmp = Parsed(tables.snmp, tables.snmpParsed);
         if (snmp.find("Tcp") == snmp.end())
             return -1;
-        so32::KeyedTable netstat = so32::ParseKeyedTable(so32::ReadHostFile(kProcNetstat));
-        so32::FillTcpStat(snmp, netstat, buffer);
+        so32::FillTcpStat(snmp, Parsed(tables.netstat, tables.netstatParsed), buffer);
         return 0;
     }
     default:

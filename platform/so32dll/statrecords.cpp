@@ -43,4 +43,26 @@ std::vector<InterfaceBytes> CountedInterfaces(std::string_view netDev,
     return counted;
 }
 
+std::vector<InterfaceBytes> InterfaceClassifier::Counted(std::string_view netDev) {
+    std::vector<InterfaceBytes> all = ParseNetDev(netDev);
+    bool same = all.size() == names_.size();
+    for (size_t i = 0; same && i < all.size(); ++i)
+        same = all[i].name == names_[i];
+    if (!same) {
+        names_.clear();
+        counted_.clear();
+        std::set<std::string> seen;
+        for (const InterfaceBytes& entry : all) {
+            names_.push_back(entry.name);
+            counted_.push_back(seen.insert(entry.name).second &&
+                               IsCountedInterface(ReadInterfaceFacts(classRoot_, entry.name)));
+        }
+    }
+    std::vector<InterfaceBytes> counted;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (counted_[i])
+            counted.push_back(std::move(all[i]));
+    return counted;
+}
+
 } // namespace so32

@@ -21,4 +21,17 @@ void FillIfStat(const std::vector<InterfaceBytes>& interfaces, char* record);
 std::vector<InterfaceBytes> CountedInterfaces(std::string_view netDev,
                                               const std::string& classRoot);
 
+// The same, with each interface's class kept until the list of interface names changes:
+// an interface keeps its kind while it exists, and one that comes or goes changes the list.
+class InterfaceClassifier {
+  public:
+    explicit InterfaceClassifier(std::string classRoot) : classRoot_(std::move(classRoot)) {}
+    std::vector<InterfaceBytes> Counted(std::string_view netDev);
+
+  private:
+    std::string classRoot_;
+    std::vector<std::string> names_;
+    std::vector<bool> counted_;
+};
+
 } // namespace so32

@@ -10,6 +10,7 @@
 #include <os2sock.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +75,8 @@ TEST(HostModule, CountersRiseWithLoopbackTraffic) {
     ASSERT_EQ(ioctl(s, SIOSTATIP, ip0, sizeof ip0), 0);
     ASSERT_EQ(ioctl(s, SIOSTATIF, if0, sizeof if0), 0);
     SendLoopbackDatagrams(50, 1000);
+    // Requests of one period share a reading; the next period's read the counters again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     ASSERT_EQ(ioctl(s, SIOSTATIP, ip1, sizeof ip1), 0);
     ASSERT_EQ(ioctl(s, SIOSTATIF, if1, sizeof if1), 0);
 

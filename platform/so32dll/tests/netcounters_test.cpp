@@ -8,10 +8,12 @@
 
 #include "interfaces.h"
 #include "netcounters.h"
+#include "proctables.h"
 #include "statrecords.h"
 
 namespace fs = std::filesystem;
 using namespace so32;
+using namespace std::string_literals;
 
 namespace {
 
@@ -174,4 +176,45 @@ TEST_F(InterfaceClasses, NamesThatLeaveTheFolderAreNotLookedUp) {
     std::ofstream(root / "device") << "";
     for (const char* name : {"..", ".", "a/../..", ""})
         EXPECT_FALSE(IsCountedInterface(ReadInterfaceFacts((root / "lo").string(), name))) << name;
+}
+
+TEST_F(InterfaceClasses, AClassIsKeptUntilTheListOfInterfacesChanges) {
+    InterfaceClassifier classes(root.string());
+    auto names = [&](const std::string& dev) {
+        std::vector<std::string> counted;
+        for (const InterfaceBytes& i : classes.Counted(dev))
+            counted.push_back(i.name);
+        return counted;
+    };
+    std::string two = "  lo: 1 0 0 0 0 0 0 0 1\n  eth0: 5 0 0 0 0 0 0 0 6\n";
+    EXPECT_EQ(names(two), (std::vector<std::string>{"lo", "eth0"}));
+    // eth0 loses its device; while the same interfaces exist it keeps its class, and the bytes
+    // of each reading are still the reading's own.
+    fs::remove(root / "eth0" / "device");
+    std::vector<InterfaceBytes> again =
+        classes.Counted("  lo: 1 0 0 0 0 0 0 0 1\n  eth0: 7 0 0 0 0 0 0 0 8\n");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].received, 7u);
+    EXPECT_EQ(again[1].sent, 8u);
+    // Another interface comes: every interface is looked at again.
+    EXPECT_EQ(names(two + "  wlan0: 1 0 0 0 0 0 0 0 1\n"),
+              (std::vector<std::string>{"lo", "wlan0"}));
+}
+
+TEST(ProcTables, AReadingIsSharedForItsTimeAndReadAgainAfter) {
+    fs::path file = fs::temp_directory_path() /
+                    ("so32-table-" + std::to_string(reinterpret_cast<uintptr_t>(&file)));
+    std::string big(40000, 'x'); // more than one read's first room
+    std::ofstream(file) << "one " << big;
+    ProcTable table(file.c_str(), false);
+    auto text = [&](std::chrono::milliseconds shareFor) {
+        return table.With(shareFor, [](std::string_view t, bool fresh) {
+            return std::make_pair(std::string(t.substr(0, 4)) + std::to_string(t.size()), fresh);
+        });
+    };
+    EXPECT_EQ(text(std::chrono::hours(1)), std::make_pair("one 40004"s, true));
+    std::ofstream(file) << "two";
+    EXPECT_EQ(text(std::chrono::hours(1)), std::make_pair("one 40004"s, false));
+    EXPECT_EQ(text(std::chrono::milliseconds(0)), std::make_pair("two3"s, true));
+    fs::remove(file);
 }
