@@ -37,8 +37,8 @@ bool ProcTable::Read() {
             text_.reserve(used * 2);
         }
         text_.resize(text_.capacity());
-        ssize_t got = ::pread(fd_, text_.data() + used, text_.size() - used,
-                              static_cast<off_t>(used));
+        ssize_t got =
+            ::pread(fd_, text_.data() + used, text_.size() - used, static_cast<off_t>(used));
         if (got < 0) {
             ::close(fd_);
             fd_ = -1;

@@ -3,7 +3,8 @@
 set(_obj ${CMAKE_CURRENT_SOURCE_DIR}/objects)
 
 # Small enough for the window manager to link: it registers every PM program.
-add_library(os2wps_running STATIC ${_obj}/running.cpp ${_obj}/endprograms.cpp)
+add_library(os2wps_running STATIC ${_obj}/running.cpp ${_obj}/endprograms.cpp
+            ${_obj}/folderwatch.cpp)
 target_include_directories(os2wps_running PUBLIC ${_obj})
 target_link_libraries(os2wps_running PUBLIC os2api os2dos Threads::Threads)
 

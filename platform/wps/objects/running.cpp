@@ -19,6 +19,8 @@
 
 #include <os2.h>
 
+#include "folderwatch.h"
+
 namespace os2::wps {
 namespace {
 
@@ -76,6 +78,7 @@ class Registration {
         std::fprintf(out.get(), "%d %llu\n", static_cast<int>(pid_), ProcessStartTime(pid_));
         out.reset();
         stop_ = false;
+        wake_.Clear();
         watcher_ = std::thread([this] { Watch(); });
     }
 
@@ -89,6 +92,7 @@ class Registration {
             watcher = std::move(watcher_);
         }
         stopped_.notify_all();
+        wake_.Signal();
         watcher.join();
         DosDelete(EntryName(pid_).c_str());
         DosDelete(QuitName(pid_).c_str());
@@ -111,8 +115,29 @@ class Registration {
     ~Registration() { Unregister(); }
 
   private:
-    // Twice a second is soon enough for a shutdown, and rare enough for an idle program.
+    // A quit request is a file appearing in the folder: the kernel says so (inotify), and the
+    // watcher sleeps until then. Without inotify it looks twice a second.
     void Watch() {
+        WatchedFolder folder(RunningFolder(), wake_.Fd());
+        if (!folder.Usable()) {
+            Poll();
+            return;
+        }
+        std::string quitName = std::to_string(pid_) + ".quit";
+        // A request made before the watch began is found by looking once.
+        auto outcome = WatchedFolder::Outcome::Appeared;
+        while (!stop_ && outcome == WatchedFolder::Outcome::Appeared) {
+            if (Exists(QuitName(pid_))) {
+                DosDelete(QuitName(pid_).c_str());
+                Quit();
+            }
+            outcome = folder.WaitFor(quitName);
+        }
+        if (outcome == WatchedFolder::Outcome::FolderGone)
+            Poll();
+    }
+
+    void Poll() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!stop_) {
             lock.unlock();
@@ -128,6 +153,7 @@ class Registration {
 
     std::mutex mutex_;
     std::function<void()> onQuit_;
+    WakeUp wake_;
     std::thread watcher_;
     std::condition_variable stopped_;
     std::atomic<bool> stop_{false};

@@ -4,8 +4,9 @@
 //
 // A registration is a file named after the process id in the boot drive's \OS2\SYSTEM\RUNNING
 // folder; a quit request is a second file beside it, "<pid>.quit", which the registered
-// program notices within a tenth of a second and answers by calling its quit routine (the
-// window manager posts WM_QUIT to its queue).
+// program notices as soon as it appears (the kernel tells it; without that, it looks twice a
+// second) and answers by calling its quit routine (the window manager posts WM_QUIT to its
+// queue).
 #pragma once
 
 #include <sys/types.h>

@@ -1,5 +1,6 @@
 // Desktop objects on a system of its own: the store keyed by object id, the launchers that
 // realise the objects, and the shutdown that ends the system's programs and boots it.
+#include <atomic>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +226,29 @@ TEST_F(DesktopObjects, RecordsOfKilledProgramsGoAtTheNextStart) {
     os2::wps::RegisterRunningProgram([] {});
     EXPECT_FALSE(Exists(record));
     EXPECT_TRUE(Exists("C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(getpid())));
+    os2::wps::UnregisterRunningProgram();
+}
+
+// The request is seen when it is made, and still when the folder of the records was made
+// anew while the program ran.
+TEST_F(DesktopObjects, QuitRequestsReachTheProgramAlsoInAFolderMadeAnew) {
+    std::atomic<int> asked{0};
+    os2::wps::RegisterRunningProgram([&asked] { ++asked; });
+    std::string quit = "C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(getpid()) + ".quit";
+    auto answered = [&](int times) {
+        for (int i = 0; i < 500 && asked < times; ++i)
+            DosSleep(10);
+        return asked == times;
+    };
+    Write(quit, "");
+    EXPECT_TRUE(answered(1));
+    EXPECT_FALSE(Exists(quit));
+
+    fs::path folder = Host("C:\\OS2\\SYSTEM\\RUNNING");
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    Write(quit, "");
+    EXPECT_TRUE(answered(2));
     os2::wps::UnregisterRunningProgram();
 }
 
