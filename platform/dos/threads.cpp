@@ -2,6 +2,7 @@
 //
 // Priority classes map onto the host's policies: idle-time is SCHED_IDLE, time-critical a
 // real-time policy when the process may have one, else the best nice value it may take.
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -28,6 +29,12 @@ namespace {
 // Small stacks that suited the original system are too small for the C library's formatted
 // output here; every thread gets at least this much.
 constexpr size_t kStackFloor = 1024 * 1024;
+
+// The layer's threads wake a few times a period and allocate little: one arena beside the
+// main one serves them all, instead of one of 64 MiB of address space per thread.
+[[gnu::constructor]] void BoundMallocArenas() {
+    mallopt(M_ARENA_MAX, 2);
+}
 
 struct ThreadTable {
     std::mutex lock;

@@ -67,8 +67,11 @@ bool PushLocked(Queue& q, const QMSG& m) {
     }
     q.posted.push_back(m);
     q.wakeup.notify_all();
-    if (q.sleepingInDriver && G().driver)
+    if (q.sleepingInDriver && G().driver) {
+        // One wake-up is enough until the owner looks at its queue again.
+        q.sleepingInDriver = false;
         G().driver->Wake();
+    }
     return true;
 }
 

@@ -1,0 +1,19 @@
+// Every operator new of the benchmark program is counted, so a benchmark shows how often its
+// loop allocates: the "allocs/iter" counter, which is 0 for an allocation-free path.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace bench {
+
+uint64_t Allocations();
+
+// Sets the counter from the allocations made since `before`.
+inline void ReportAllocations(benchmark::State& state, uint64_t before) {
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
+}
+
+} // namespace bench
