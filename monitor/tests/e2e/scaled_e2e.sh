@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
 xvfb_start 2048x1536
 fresh_system
-echo "Xft.dpi: 192" | xrdb -merge
+echo "Xft.dpi: 192" | xrdb -nocpp -merge
 unset OS2_DISPLAY_SCALE
 
 monitor="${TAV_BUILD_DIR:?}/bin/tavrelon"
