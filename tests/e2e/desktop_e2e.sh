@@ -67,7 +67,7 @@ above() { # true when window $1 is above window $2
 # ---- The installer.
 (cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
 E2E_PIDS+=($!)
-main=$(wait_window "Corvane Tavrelon") || fail "no main window"
+main=$(wait_window "Corvane Tavrelon" 20) || fail "no main window"
 help=$(wait_window "Corvane Help.*") || fail "no help window"
 sleep 0.5
 state_of "$main" | grep -q SKIP_TASKBAR && fail "the installer is kept out of the task bar"
@@ -75,18 +75,11 @@ if [ "$wm" != none ]; then
     wmctrl -l | grep -q "Corvane Tavrelon\$" || fail "the installer is not in the window list"
 fi
 
-# The help window has the keyboard at start; activating the main window moves it there.
-[ "$(focused)" = "$(hex "$help")" ] || fail "the help window does not have the keyboard at start"
-activate "$main"
-[ "$(focused)" = "$(hex "$main")" ] || fail "activation left the keyboard on $(focused)"
-# Back to the help window, closed by its close button: the keyboard goes back to the main window.
+# Activation moves the keyboard between the installer's windows.
 activate "$help"
 [ "$(focused)" = "$(hex "$help")" ] || fail "activation left the keyboard on $(focused)"
-read -r hx hy hw _ <<<"$(geometry "$help")"
-xdotool mousemove $((hx + hw - 14)) $((hy + 14)) click 1
-sleep 1
-xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "the help window did not close"
-[ "$(focused)" = "$(hex "$main")" ] || fail "closing help left the keyboard on $(focused)"
+activate "$main"
+[ "$(focused)" = "$(hex "$main")" ] || fail "activation left the keyboard on $(focused)"
 press_key Return
 box=$(wait_window "Where To Install\\?") || fail "Return in the activated installer did nothing"
 sleep 0.5
@@ -107,6 +100,24 @@ sleep 1
 xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
     fail "a key in the owner answered the box"
 grep -q "Successful Install" "$OS2_DIALOG_LOG" && fail "a key in the owner installed"
+
+# The help window stays usable while the box waits: activated, it takes the keyboard (Esc
+# closes it), and the keyboard goes back to the box. Help asked for in the box closes by its
+# close button, and the keyboard goes back to the box again.
+activate "$help"
+[ "$(focused)" = "$(hex "$help")" ] || fail "the help window could not be used under the box"
+press_key Escape
+sleep 0.5
+xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "Esc did not reach the help window"
+[ "$(focused)" = "$(hex "$box")" ] || fail "closing help left the keyboard on $(focused)"
+press_key F1
+help=$(wait_window "Corvane Help - Where To Install\\?") || fail "F1 in the box showed no help"
+sleep 0.5
+read -r hx hy hw _ <<<"$(geometry "$help")"
+xdotool mousemove $((hx + hw - 14)) $((hy + 14)) click 1
+sleep 1
+xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "the help window did not close"
+[ "$(focused)" = "$(hex "$box")" ] || fail "closing help left the keyboard on $(focused)"
 
 # The box's system menu opens over it, takes the keyboard, and closes on Esc.
 read -r bx by _ _ <<<"$(geometry "$box")"

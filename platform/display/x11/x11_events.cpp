@@ -95,8 +95,7 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         if (xev.xbutton.button < 1 || xev.xbutton.button > 3)
             return false;
         event.kind = xev.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
-        if (xev.type == ButtonPress)
-            NoteUserTime(w.xid, xev.xbutton.time);
+        NoteUserTime(w.xid, xev.xbutton.time);
         event.button = kButtons[xev.xbutton.button];
         Point at = PointerAt(xev.xbutton.x_root, xev.xbutton.y_root);
         event.x = at.x;
@@ -124,8 +123,7 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         if (!translated.key && !translated.ch)
             return false;
         event.kind = xev.type == KeyPress ? EventKind::KeyDown : EventKind::KeyUp;
-        if (xev.type == KeyPress)
-            NoteUserTime(w.xid, key.time);
+        NoteUserTime(w.xid, key.time);
         event.key = translated.key;
         event.ch = translated.ch;
         Point at = PointerAt(key.x_root, key.y_root);

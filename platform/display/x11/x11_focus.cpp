@@ -39,6 +39,11 @@ void X11Driver::SendActivation(const Window_& w) {
         activate.xclient.data.l[2] = current ? static_cast<long>(current->xid) : 0;
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
                    &activate);
+        // The keyboard is ours already: it may move among our windows without the window
+        // manager's leave, which a manager that keeps windows from stealing the focus may not
+        // give to a box when it has just put the focus on the window the box disables.
+        if (current && w.mapped)
+            XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
         return;
     }
     XRaiseWindow(display_, w.xid);
@@ -85,7 +90,8 @@ void X11Driver::Ungrab(Window_& w) {
     XUngrabPointer(display_, CurrentTime);
 }
 
-// Window managers keep a newer window from taking the focus from one the user has just used.
+// Window managers keep a newer window from taking the focus from one the user has just used:
+// the time of the user's last press or release tells them what the user did last.
 void X11Driver::NoteUserTime(Window xid, Time time) {
     userTime_ = time;
     long value = static_cast<long>(time);

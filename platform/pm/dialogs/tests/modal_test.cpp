@@ -198,5 +198,35 @@ TEST_F(ModalBoxes, ADesktopOwnedBoxBelongsToTheFirstWindowAndGivesTheActivationB
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), second);
 }
 
+TEST_F(ModalBoxes, ClosingOneOfTwoDialogsLeavesTheOtherActiveAndHearingItsMnemonics) {
+    static const DLGITEM items[] = {
+        {204, WC_BUTTON, 12, 48, 64, 10, "IP ~Pkts",
+         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE | WS_GROUP, nullptr},
+        {210, WC_BUTTON, 3, 1, 40, 14, "OK", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, nullptr},
+    };
+    static const DLGTEMPLATE settings = {200,
+                                         "Settings",
+                                         94,
+                                         7,
+                                         90,
+                                         80,
+                                         FS_DLGBORDER | WS_VISIBLE,
+                                         FCF_TITLEBAR | FCF_SYSMENU,
+                                         nullptr,
+                                         DLGITEMS(items)};
+    HWND first = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &settings, nullptr);
+    HWND second = WinCreateDlg(HWND_DESKTOP, NULLHANDLE, RecordingDlgProc, &settings, nullptr);
+    Pump();
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), second);
+    WinDestroyWindow(second);
+    Pump();
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), first);
+    EXPECT_EQ(Driver()->KeyboardWindow(), Host(first));
+    os2::testing::TypeKey(0, 'p');
+    Pump();
+    EXPECT_EQ(WinQueryButtonCheckstate(first, 204), 1u);
+    WinDestroyWindow(first);
+}
+
 } // namespace
 } // namespace dlgtest
