@@ -30,8 +30,8 @@ fs::path RunningProgramFolder() {
 }
 
 // `name` (bin or lib) of the running program's tree: the program's own folder or the one
-// beside it (a build's dist/ and tests/), else `installed` in the install's lib/tavrelon. Only
-// a folder that holds `content` counts.
+// beside it (a build's dist/ and tests/), else the folder `installed` of the install's
+// lib/tavrelon ("" for lib/tavrelon itself). Only a folder that holds `content` counts.
 fs::path FolderBeside(const char* name, const char* installed, const char* content) {
     fs::path dir = RunningProgramFolder();
     if (dir.empty())
@@ -168,11 +168,11 @@ fs::path LayerLibFolder() {
 }
 
 std::optional<fs::path> DistributionFolder() {
+    if (std::optional<fs::path> install = InstallFolder())
+        return *install / "dist";
     fs::path dir = RunningProgramFolder();
     if (dir.empty())
         return std::nullopt;
-    if (std::optional<fs::path> install = InstallFolder())
-        return *install / "dist";
     for (const fs::path& folder : {dir, dir.parent_path() / "dist"})
         if (folder.filename() == "dist" && Exists(folder))
             return folder;

@@ -12,8 +12,8 @@
 namespace os2::help {
 
 // The host path of help file `name`: a name with a folder as it stands; a bare name in the
-// current directory, the program's directory, an install's distribution set, then the folders of the
-// HELP statement (BOOKSHELF for books, *.inf). Names are found whatever their case.
+// current directory, the program's directory, an install's distribution set, then the folders of
+// the HELP statement (BOOKSHELF for books, *.inf). Names are found whatever their case.
 std::optional<std::filesystem::path> FindHelpFile(std::string_view name);
 
 // The blank-separated names of a library list, in order.
