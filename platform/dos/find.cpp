@@ -73,23 +73,27 @@ APIRET Collect(std::string_view name, ULONG attributes, std::deque<Entry>& entri
     if (folder.size() == 2 && folder[1] == ':')
         folder += ".";
     APIRET error = NO_ERROR;
-    auto host = ToHostPath(folder, &error);
-    if (!host)
-        return error == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : error;
-    if (!host->exists || !fs::is_directory(host->path))
-        return ERROR_PATH_NOT_FOUND;
     bool wild = pattern.find_first_of("*?") != std::string::npos;
     if (!wild) {
         // One name: the case-insensitive lookup, which also knows the swap file.
-        auto one = ToHostPath(folder + (folder.ends_with('\\') ? "" : "\\") + pattern);
+        auto one = ToHostPath(folder + (folder.ends_with('\\') ? "" : "\\") + pattern, &error);
+        if (!one)
+            return error == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : error;
+        if (!one->parentExists)
+            return ERROR_PATH_NOT_FOUND;
         Entry entry;
-        if (!one || QueryStatus(*one, entry.status) != NO_ERROR)
+        if (QueryStatus(*one, entry.status) != NO_ERROR)
             return ERROR_NO_MORE_FILES;
         entry.name = one->path.filename().string();
         if (Wanted(entry.status, attributes))
             entries.push_back(entry);
         return entries.empty() ? ERROR_NO_MORE_FILES : NO_ERROR;
     }
+    auto host = ToHostPath(folder, &error);
+    if (!host)
+        return error == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : error;
+    if (!host->exists || !fs::is_directory(host->path))
+        return ERROR_PATH_NOT_FOUND;
     std::error_code ec;
     for (fs::directory_iterator it(host->path, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();

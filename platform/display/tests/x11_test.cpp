@@ -27,6 +27,12 @@ using os2::display::xtest::XServer;
 
 namespace {
 
+// Xlib's Expose macro hides the event kind of that name.
+#pragma push_macro("Expose")
+#undef Expose
+constexpr EventKind kExposed = EventKind::Expose;
+#pragma pop_macro("Expose")
+
 // Waits for the next event of a kind, at most `ms` milliseconds.
 bool NextOfKind(Driver& d, EventKind kind, Event& e, int ms = 3000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -228,8 +234,10 @@ TEST_F(X11Display, PlacedWithYFlippedAndShownTopRowFirst) {
     }));
 }
 
-TEST_F(X11Display, ExposedPartsAreRepairedFromTheLastPicture) {
-    Show("Covered", {0, 0, 100, 50});
+// The driver keeps no picture of its own: an exposure is reported, once for a series, and
+// the store presented again repairs the window.
+TEST_F(X11Display, ExposuresAreReportedAndRepairedFromTheStore) {
+    WindowId id = Show("Covered", {0, 0, 100, 50});
     Observer o;
     Window w = o.Find("Covered");
     ASSERT_NE(w, 0u);
@@ -241,8 +249,34 @@ TEST_F(X11Display, ExposedPartsAreRepairedFromTheLastPicture) {
     ASSERT_NE(o.Pel(w, 5, 30), 0x0000FFu); // the cover's pels are there now
     XDestroyWindow(o.dpy, cover);
     XSync(o.dpy, False);
+    Event e;
+    ASSERT_TRUE(NextOfKind(*driver_, kExposed, e));
+    EXPECT_EQ(e.window, id);
+    driver_->Present(id, TwoColourStore(100, 50), {{0, 0, 100, 50}});
     EXPECT_TRUE(Eventually(
         *driver_, [&] { return o.Pel(w, 5, 0) == 0xFF0000u && o.Pel(w, 5, 30) == 0x0000FFu; }));
+}
+
+// Pictures larger than one band of the reused image arrive whole, every row in its place.
+TEST_F(X11Display, LargePicturesArriveWholeInBands) {
+    const int cx = 300, cy = 200; // 54 rows to a band
+    WindowId id = driver_->CreateTopLevel({{0, 0, cx, cy}, "Large", "tavtest", TaskList::Hidden});
+    driver_->SetVisible(id, true);
+    Surface store;
+    store.Resize(cx, cy, 0);
+    auto colour = [](int y) { return static_cast<uint32_t>(0x100 * y + 0x10000 * (y % 7) + 1); };
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            store.Row(y)[x] = colour(y);
+    driver_->Present(id, store, {{0, 0, cx, cy}});
+    Observer o;
+    Window w = 0;
+    ASSERT_TRUE(Eventually(*driver_, [&] { return (w = o.Find("Large")) != 0; }));
+    for (int row : {0, 53, 54, 55, 120, cy - 1}) // X rows, top first, across band borders
+        EXPECT_TRUE(Eventually(*driver_, [&] {
+            return o.Pel(w, cx - 1, row) == colour(cy - 1 - row) &&
+                   o.Pel(w, 0, row) == colour(cy - 1 - row);
+        })) << row;
 }
 
 TEST_F(X11Display, MovesByOthersAndCloseRequestsAreReported) {

@@ -63,8 +63,6 @@ class X11Driver final : public Driver {
         bool modal = false;
         bool grabbing = false;            // a shown menu holding the pointer and keyboard
         unsigned long geometrySerial = 0; // configure events older than this are our own past
-        int imageWidth = 0, imageHeight = 0;
-        std::vector<uint32_t> image; // last presented pixels, top row first
     };
 
     static void ConnectionLost(Display*, void* self);
@@ -98,8 +96,10 @@ class X11Driver final : public Driver {
     void Grab(Window_& w);
     void Ungrab(Window_& w);
     void NoteUserTime(Window xid, Time time);
-    void PutImage(Window_& w, int x, int y, int cx, int cy); // X coordinates of the window
+    // Pictures (x11_present.cpp): rows of the store, bottom-up, through the one reused image.
+    void PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
     bool Translate(const XEvent& xev, Event& event);
+    bool MayHaveEvents(bool readable);
     bool Lost() const { return lost_.load(); }
 
     Display* display_;
@@ -114,10 +114,15 @@ class X11Driver final : public Driver {
     int wakeFd_;
     std::atomic<bool> lost_{false};
     bool lostReported_ = false;
+    unsigned long requestsAtLastRead_ = 0; // NextRequest when Xlib last read the connection
     std::string displayName_;
     std::mutex bellLock_; // guards the bell's connection
     Display* bellDisplay_ = nullptr;
     bool bellLost_ = false;
+
+    XImage imageFormat_{}; // the visual's image layout, data set at each put
+    bool haveImageFormat_ = false;
+    std::vector<char> imageBits_; // room for one band of rows, kept between presents
 
     std::map<WindowId, Window_> windows_;
     std::map<Window, WindowId> byXid_;

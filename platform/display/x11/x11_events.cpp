@@ -13,6 +13,12 @@
 
 namespace os2::display::x11 {
 
+// Xlib's Expose macro hides the event kind of that name.
+#pragma push_macro("Expose")
+#undef Expose
+constexpr EventKind kExposed = EventKind::Expose;
+#pragma pop_macro("Expose")
+
 bool X11Driver::Translate(const XEvent& xev, Event& event) {
     if (xev.type == PropertyNotify && xev.xproperty.window == root_) {
         if (xev.xproperty.atom == netSupportingWmCheck_)
@@ -32,8 +38,11 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
     };
     switch (xev.type) {
     case Expose:
-        PutImage(w, xev.xexpose.x, xev.xexpose.y, xev.xexpose.width, xev.xexpose.height);
-        return false;
+        // The store holds the pixels: the last of a series asks for them again.
+        if (xev.xexpose.count > 0)
+            return false;
+        event.kind = kExposed;
+        return true;
     case MapNotify:
         w.mapped = true;
         if (w.focusOnMap) {
@@ -138,9 +147,18 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
     }
 }
 
+// Xlib reads the connection only when something may be there to read: the poll below saw it
+// readable, Xlib holds events already, or requests went out since the last reading, whose
+// writes and replies may have read events into the connection's own queue.
+bool X11Driver::MayHaveEvents(bool readable) {
+    return readable || XEventsQueued(display_, QueuedAlready) > 0 ||
+           NextRequest(display_) != requestsAtLastRead_;
+}
+
 bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    bool readable = false;
     for (;;) {
         if (Lost() && !lostReported_) {
             lostReported_ = true;
@@ -148,7 +166,9 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
             event.kind = EventKind::ConnectionLost;
             return true;
         }
-        if (Alive()) {
+        // A hang-up shows in the poll below; here Xlib reads only what may be there.
+        if (!Lost() && MayHaveEvents(readable)) {
+            requestsAtLastRead_ = NextRequest(display_);
             while (XPending(display_) > 0 && !Lost()) {
                 XEvent xev;
                 XNextEvent(display_, &xev);
@@ -158,7 +178,9 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
             if (Lost())
                 continue;
             XFlush(display_);
+            requestsAtLastRead_ = NextRequest(display_);
         }
+        readable = false;
         int wait = -1;
         if (timeoutMs >= 0) {
             auto left =
@@ -166,7 +188,7 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
             wait = static_cast<int>(std::max<int64_t>(left.count(), 0));
         }
         pollfd fds[2] = {{wakeFd_, POLLIN, 0},
-                         {Lost() ? -1 : ConnectionNumber(display_), POLLIN, 0}};
+                         {Lost() ? -1 : ConnectionNumber(display_), POLLIN | POLLRDHUP, 0}};
         int ready = poll(fds, 2, wait);
         if (ready < 0 && errno != EINTR)
             return false;
@@ -179,7 +201,8 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
         }
         if (ready == 0)
             return false;
-        if (fds[1].revents & (POLLHUP | POLLERR)) {
+        readable = (fds[1].revents & POLLIN) != 0;
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLRDHUP)) {
             // Let Xlib notice the broken connection itself; its handler sets the flag.
             XNoOp(display_);
             XFlush(display_);

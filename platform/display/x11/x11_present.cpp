@@ -1,0 +1,112 @@
+// Presenting a top level's store: the dirty areas' rows are turned top-down into one image
+// buffer that every present reuses, in bands of bounded size, so the driver keeps no picture
+// of its own and allocates nothing once the buffer has its room. An exposure asks the window
+// manager to present the store again.
+#include "display/x11/x11_display.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace os2::display::x11 {
+namespace {
+
+// Rows are put in bands of at most this many bytes: a chart in one, a large window in several.
+constexpr size_t kBandBytes = 64 * 1024;
+
+unsigned long ToMask(uint32_t value8, unsigned long mask) {
+    if (!mask)
+        return 0UL;
+    int shift = __builtin_ctzl(mask);
+    unsigned long max = mask >> shift;
+    return ((value8 * max + 127) / 255) << shift;
+}
+
+// The bounding box of the areas when it costs little more than the areas themselves: one put
+// and one write to the server instead of several.
+std::vector<Rect> Merged(const std::vector<Rect>& areas) {
+    if (areas.size() < 2)
+        return areas;
+    long sum = 0;
+    int x0 = areas[0].x, y0 = areas[0].y, x1 = x0, y1 = y0;
+    for (const Rect& r : areas) {
+        sum += static_cast<long>(r.cx) * r.cy;
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.cx);
+        y1 = std::max(y1, r.y + r.cy);
+    }
+    long box = static_cast<long>(x1 - x0) * (y1 - y0);
+    if (box > 2 * sum)
+        return areas;
+    return {Rect{x0, y0, x1 - x0, y1 - y0}};
+}
+
+} // namespace
+
+void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) {
+    Window_* w = Find(id);
+    if (!w || store.width <= 0 || store.height <= 0)
+        return;
+    for (const Rect& r : Merged(dirty)) {
+        int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+        int x1 = std::min(r.x + r.cx, store.width), y1 = std::min(r.y + r.cy, store.height);
+        if (x0 < x1 && y0 < y1)
+            PutRows(*w, store, x0, x1, y0, y1);
+    }
+    XFlush(display_);
+}
+
+void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1) {
+    if (!haveImageFormat_) {
+        XImage* probe = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                                     nullptr, 1, 1, 32, 0);
+        if (!probe)
+            return;
+        imageFormat_ = *probe;
+        imageFormat_.data = nullptr;
+        XDestroyImage(probe);
+        haveImageFormat_ = true;
+        imageBits_.resize(kBandBytes);
+    }
+    const int cx = x1 - x0;
+    XImage image = imageFormat_;
+    image.width = cx;
+    const int pad = image.bitmap_pad > 0 ? image.bitmap_pad : 32;
+    image.bytes_per_line = (cx * image.bits_per_pixel + pad - 1) / pad * (pad / 8);
+    const int bandRows =
+        std::max(1, static_cast<int>(kBandBytes / static_cast<size_t>(image.bytes_per_line)));
+    if (static_cast<size_t>(image.bytes_per_line) > imageBits_.size())
+        imageBits_.resize(static_cast<size_t>(image.bytes_per_line)); // a row wider than a band
+    image.data = imageBits_.data();
+    const bool direct = image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 &&
+                        image.green_mask == 0xFF00 && image.blue_mask == 0xFF &&
+                        image.byte_order == LSBFirst;
+    // The store is bottom-up, X top-down: the band's first row is the store's highest.
+    for (int top = y1; top > y0; top -= bandRows) {
+        const int rows = std::min(bandRows, top - y0);
+        image.height = rows;
+        if (!XInitImage(&image))
+            return;
+        for (int row = 0; row < rows; ++row) {
+            const uint32_t* src = store.Row(top - 1 - row) + x0;
+            char* dst = image.data + static_cast<size_t>(row) * image.bytes_per_line;
+            if (direct) {
+                std::memcpy(dst, src, static_cast<size_t>(cx) * 4);
+                continue;
+            }
+            for (int col = 0; col < cx; ++col) {
+                uint32_t rgb = src[col];
+                XPutPixel(&image, col, row,
+                          ToMask((rgb >> 16) & 0xFF, image.red_mask) |
+                              ToMask((rgb >> 8) & 0xFF, image.green_mask) |
+                              ToMask(rgb & 0xFF, image.blue_mask));
+            }
+        }
+        XPutImage(display_, w.xid, gc_, &image, 0, 0, x0, store.height - top,
+                  static_cast<unsigned>(cx), static_cast<unsigned>(rows));
+    }
+}
+
+} // namespace os2::display::x11
