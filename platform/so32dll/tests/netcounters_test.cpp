@@ -5,6 +5,7 @@
 #include <fstream>
 #include <os2sock.h>
 #include <string>
+#include <unistd.h>
 
 #include "interfaces.h"
 #include "netcounters.h"
@@ -131,9 +132,8 @@ TEST(StatRecords, InterfacesBeyondTheTableAddIntoItsLastEntry) {
 class InterfaceClasses : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("so32-net-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // Each test runs in a process of its own, side by side with the others.
+        root = fs::temp_directory_path() / ("so32-net-" + std::to_string(::getpid()));
         fs::remove_all(root);
         Make("lo", "772", {});
         Make("eth0", "1", {"device"});
