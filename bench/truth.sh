@@ -7,7 +7,10 @@
 #     75 %, and compares the CPU/Swap load with that processor's busy share in /proc/stat less
 #     the idle counter's own CPU time (at idle priority it fills the processor);
 #   - compares every Mem/Swap sample with MemAvailable read as the sample arrives;
-#   - sends a loopback transfer of known rate and compares IP Thru's two read-outs with it.
+#   - sends a loopback transfer of known rate and compares IP Thru's two read-outs with it;
+#   - runs monitor/tests/e2e/tcploss_e2e.sh: the real monitor's Tcp GvB against retransmitted /
+#     all segments of network namespaces of its own, at 0, 2 and 10 % loss and with unanswered
+#     connection attempts (needs root, nftables; each case measured for PHASE_SECONDS).
 # Cost: the real tavrelon with its five charts on a virtual X display for 60 s: CPU time of its
 # threads other than the idle counter, and peak RSS.
 #
@@ -176,6 +179,20 @@ rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "Mem/Swap free bytes" "last one
 rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "Mem/Swap, all samples" "$1" "mean" "|diff|" \
   "$4%" "1%")")
 rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "" "" "worst" "|diff|" "$5%" "1%")")
+
+# Tcp GvB under real loss, in network namespaces of its own.
+tcpstatus=0
+TAV_SOURCE_DIR=$PWD bash monitor/tests/e2e/tcploss_e2e.sh "$phase" >"$work/tcploss.txt" \
+  2>"$work/tcploss.err" || tcpstatus=$?
+while read -r scenario _ monitor _ reference _; do
+  rows+=("$(printf '%-22s %-10s %10s %10s %8s %6s' "Tcp GvB bad %" "$scenario" "$monitor" \
+    "$reference" "$(awk -v m="$monitor" -v r="$reference" 'BEGIN { printf "%+.2f", m - r }')" "2")")
+done < <(grep -E '^(loss-|unanswered)' "$work/tcploss.txt")
+case $tcpstatus in
+0) ;;
+77) rows+=("Tcp GvB: $(sed -n 's/^SKIP: //p' "$work/tcploss.txt")") ;;
+*) rows+=("Tcp GvB: $(grep -h '^FAIL' "$work/tcploss.txt" "$work/tcploss.err" | head -n1)") ;;
+esac
 
 # ---- cost --------------------------------------------------------------------------------
 cost="cost: tavrelon not built"

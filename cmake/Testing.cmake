@@ -34,6 +34,7 @@ endmacro()
 # tav_add_e2e_test(NAME SCRIPT [TIMEOUT seconds] [ARGS arguments...])
 # A script that runs the real programs on a virtual X server. These run one at a time, apart
 # from the rest of the suite: what they see (timing, processor load) is then the program's own.
+# A script that cannot run here (no network namespaces, say) says why and exits 77: skipped.
 function(tav_add_e2e_test name script)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -41,5 +42,6 @@ function(tav_add_e2e_test name script)
   endif()
   add_test(NAME ${name} COMMAND bash ${script} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE LABELS e2e
+    SKIP_RETURN_CODE 77
     ENVIRONMENT "TAV_BUILD_DIR=${CMAKE_BINARY_DIR};TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

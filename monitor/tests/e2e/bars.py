@@ -14,16 +14,18 @@ sys.path.insert(0, os.path.join(os.environ["TAV_SOURCE_DIR"], "tests", "e2e"))
 from pngcheck import read_png  # noqa: E402
 
 
+def strip(x, y, w, h):
+    """The chart strip of a frame on the screen as (left, top, right, bottom), right and bottom
+    excluded: the 120 columns left of the empty column and the one-pixel border at the right,
+    the rows above the empty bottom row and the bottom border, 41 rows high."""
+    return max(x + w - 122, x), max(y + h - 43, y), x + w - 2, y + h - 2
+
+
 def main():
     path, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
-    shot = read_png(path)
-
-    # The strip: the 120 columns left of the empty column and the one-pixel border at the
-    # right, the rows above the empty bottom row and the bottom border, 41 rows high.
-    left, right = max(x + w - 122, x), x + w - 2
-    bottom, top = y + h - 2, max(y + h - 43, y)
-    counts = Counter(p for row in shot.region(left, top, right, bottom) for p in row)
-    background, _ = counts.most_common(1)[0]
+    pixels = read_png(path).region(*strip(x, y, w, h))
+    counts = Counter(p for row in pixels for p in row)
+    background = counts.most_common(1)[0][0]
     bars = sum(n for colour, n in counts.items() if colour != background)
     red = counts.get((255, 0, 0), 0)
     print(f"background {background} bar pixels {bars} red {red}")
