@@ -40,13 +40,23 @@ if [ "$wm" != none ]; then
     wmctrl -m >/dev/null 2>&1 || fail "$wm did not start"
 fi
 
-# The user activates a window: through the window manager, or on a bare server as another
-# program would, by giving it the keyboard.
+# The user activates a window: through the window manager as a task bar does (a pager's
+# _NET_ACTIVE_WINDOW, which no focus-stealing prevention refuses), or on a bare server as
+# another program would, by giving it the keyboard.
 activate() {
-    if [ "$wm" = none ]; then xdotool windowfocus "$1"; else wmctrl -i -a "$1"; fi
+    if [ "$wm" = none ]; then xdotool windowfocus "$1"; else xdotool windowactivate "$1"; fi
     sleep 0.5
 }
 focused() { printf '0x%08x' "$(xdotool getwindowfocus)"; }
+# True once the keyboard is in window $1, within a few seconds.
+has_focus() {
+    local i
+    for i in $(seq 30); do
+        [ "$(focused)" = "$(hex "$1")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 hex() { printf '0x%08x' "$1"; }
 state_of() { xprop -id "$1" _NET_WM_STATE; }
 # The stacking order, bottom first, as the window manager or the server keeps it.
@@ -69,7 +79,7 @@ above() { # true when window $1 is above window $2
 E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon" 20) || fail "no main window"
 help=$(wait_window "Corvane Help.*") || fail "no help window"
-sleep 0.5
+sleep 1.5 # until a window manager is done placing and focusing the new windows
 state_of "$main" | grep -q SKIP_TASKBAR && fail "the installer is kept out of the task bar"
 if [ "$wm" != none ]; then
     wmctrl -l | grep -q "Corvane Tavrelon\$" || fail "the installer is not in the window list"
@@ -77,9 +87,9 @@ fi
 
 # Activation moves the keyboard between the installer's windows.
 activate "$help"
-[ "$(focused)" = "$(hex "$help")" ] || fail "activation left the keyboard on $(focused)"
+has_focus "$help" || fail "activation left the keyboard on $(focused)"
 activate "$main"
-[ "$(focused)" = "$(hex "$main")" ] || fail "activation left the keyboard on $(focused)"
+has_focus "$main" || fail "activation left the keyboard on $(focused)"
 press_key Return
 box=$(wait_window "Where To Install\\?") || fail "Return in the activated installer did nothing"
 sleep 0.5
@@ -93,7 +103,7 @@ read -r mx my _ _ <<<"$(geometry "$main")"
 xdotool mousemove $((mx + 60)) $((my + 120)) click 1
 sleep 1
 above "$box" "$main" || fail "the box stayed behind its owner"
-[ "$(focused)" = "$(hex "$box")" ] || fail "the click left the keyboard on $(focused)"
+has_focus "$box" || fail "the click left the keyboard on $(focused)"
 # A key typed into the owner never answers the box.
 xdotool key --window "$main" Return
 sleep 1
@@ -105,11 +115,11 @@ grep -q "Successful Install" "$OS2_DIALOG_LOG" && fail "a key in the owner insta
 # closes it), and the keyboard goes back to the box. Help asked for in the box closes by its
 # close button, and the keyboard goes back to the box again.
 activate "$help"
-[ "$(focused)" = "$(hex "$help")" ] || fail "the help window could not be used under the box"
+has_focus "$help" || fail "the help window could not be used under the box"
 press_key Escape
 sleep 0.5
 xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "Esc did not reach the help window"
-[ "$(focused)" = "$(hex "$box")" ] || fail "closing help left the keyboard on $(focused)"
+has_focus "$box" || fail "closing help left the keyboard on $(focused)"
 press_key F1
 help=$(wait_window "Corvane Help - Where To Install\\?") || fail "F1 in the box showed no help"
 sleep 0.5
@@ -117,7 +127,7 @@ read -r hx hy hw _ <<<"$(geometry "$help")"
 xdotool mousemove $((hx + hw - 14)) $((hy + 14)) click 1
 sleep 1
 xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "the help window did not close"
-[ "$(focused)" = "$(hex "$box")" ] || fail "closing help left the keyboard on $(focused)"
+has_focus "$box" || fail "closing help left the keyboard on $(focused)"
 
 # The box's system menu opens over it, takes the keyboard, and closes on Esc.
 read -r bx by _ _ <<<"$(geometry "$box")"
@@ -141,7 +151,7 @@ press_key Return
 sleep 1
 xdotool search --onlyvisible --name "^Successful Install\$" >/dev/null 2>&1 &&
     fail "\"Successful Install\" stayed open"
-[ "$(focused)" = "$(hex "$main")" ] ||
+has_focus "$main" ||
     fail "after the last box the keyboard is on $(focused), not the main window"
 
 # ---- The monitor.

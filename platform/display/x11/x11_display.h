@@ -88,7 +88,7 @@ class X11Driver final : public Driver {
     void SetSizeHints(const Window_& w);
     void SetManagerHints(Window_& w, const TopLevelInfo& info);
     void WriteState(const Window_& w);
-    void ChangeState(const Window_& w, bool add, Atom state);
+    void ChangeState(const Window_& w, bool add, Atom state, Atom second = 0);
     bool WindowManagerRunning();
     // Focus (x11_focus.cpp).
     void SendActivation(const Window_& w);

@@ -17,6 +17,9 @@ void X11Driver::Activate(WindowId id) {
     Window_* w = Find(id);
     if (!w)
         return;
+    // The latest activation is the one that counts: no window shown later takes it back.
+    for (auto& [other, window] : windows_)
+        window.focusOnMap = false;
     if (w->mapped)
         SendActivation(*w);
     else
@@ -39,10 +42,11 @@ void X11Driver::SendActivation(const Window_& w) {
         activate.xclient.data.l[2] = current ? static_cast<long>(current->xid) : 0;
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
                    &activate);
-        // The keyboard is ours already: it may move among our windows without the window
-        // manager's leave, which a manager that keeps windows from stealing the focus may not
-        // give to a box when it has just put the focus on the window the box disables.
-        if (current && w.mapped)
+        // The keyboard is ours already and the user is at it: it may move among our windows
+        // without the window manager's leave, which a manager that keeps windows from stealing
+        // the focus may not give to a box when it has just put the focus on a window the box
+        // disables.
+        if (current && w.mapped && userTime_ != 0)
             XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
         return;
     }

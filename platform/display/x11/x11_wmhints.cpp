@@ -90,8 +90,9 @@ void X11Driver::WriteState(const Window_& w) {
                     reinterpret_cast<unsigned char*>(states), count);
 }
 
-// A mapped window's state belongs to the window manager: it is asked to change it.
-void X11Driver::ChangeState(const Window_& w, bool add, Atom state) {
+// A mapped window's state belongs to the window manager: it is asked to change it (one or two
+// states at a time).
+void X11Driver::ChangeState(const Window_& w, bool add, Atom state, Atom second) {
     if (!w.mapped || !WindowManagerRunning()) {
         WriteState(w);
         return;
@@ -103,6 +104,7 @@ void X11Driver::ChangeState(const Window_& w, bool add, Atom state) {
     change.xclient.format = 32;
     change.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
     change.xclient.data.l[1] = static_cast<long>(state);
+    change.xclient.data.l[2] = static_cast<long>(second);
     change.xclient.data.l[3] = 1; // from an application
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &change);
 }
@@ -124,8 +126,7 @@ void X11Driver::SetTaskList(WindowId id, TaskList taskList) {
     if (!w || w->listed == listed)
         return;
     w->listed = listed;
-    ChangeState(*w, !listed, netWmStateSkipTaskbar_);
-    ChangeState(*w, !listed, netWmStateSkipPager_);
+    ChangeState(*w, !listed, netWmStateSkipTaskbar_, netWmStateSkipPager_);
     XFlush(display_);
 }
 

@@ -102,10 +102,11 @@ void HostFocusOut(Window* top) {
         return;
     // Another program has the keyboard: nothing of ours is active, and the focus leaves us
     // (an open menu closes, a keyboard move ends).
+    HWND hwnd = top->hwnd;
     if (Window* f = Win(G().focus); f && TopLevelOf(f) == top)
         top->lastFocus = f->hwnd;
     WinSetFocus(HWND_DESKTOP, 0);
-    if (Window* t = Win(top->hwnd); t && G().active == t->hwnd)
+    if (G().active == hwnd)
         ActivateTopLevel(nullptr, false);
 }
 

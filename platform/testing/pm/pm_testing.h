@@ -32,12 +32,13 @@ void Click(int x, int y, int button = 1);
 void DoubleClick(int x, int y, int button = 1);
 // A drag with the button held, in a few steps.
 void Drag(int fromX, int fromY, int toX, int toY, int button = 1);
-// Keys: a VK_ code and/or a character, with display::ModShift/ModCtrl/ModAlt.
+// Keys: a VK_ code and/or a character, with display::ModShift/ModCtrl/ModAlt. They arrive in
+// the host window that has the keyboard (a shown menu, else the window last activated), as on
+// a real display.
 void KeyDown(unsigned vk, uint32_t ch = 0, unsigned modifiers = 0);
 void KeyUp(unsigned vk, uint32_t ch = 0, unsigned modifiers = 0);
 void PressKey(unsigned vk, uint32_t ch = 0, unsigned modifiers = 0);
 void TypeChar(char ch, unsigned modifiers = 0);
-// Keys go to the window that has the host's keyboard, as on a real display.
 
 // The user activates a top-level window through the host (a window manager, another
 // program): it takes the keyboard and the program hears of it. 0 activates another program.
