@@ -1,7 +1,5 @@
 // Where the trust rule (trust.h) is applied: the system root before anything in it is read,
 // its CONFIG.SYS and profile folder once it is prepared, and every module before it is loaded.
-#include <cstdlib>
-
 #include "internal.h"
 #include "trust.h"
 
