@@ -57,7 +57,7 @@ switches() {  # context switches of the tasks other than the idle counter, whose
   echo "$total"
 }
 
-declare -A cpu idle rss pss priv wake xcpu
+declare -A cpu idle rss pss priv anon wake xcpu
 measure() {
   local name=$1; shift
   "$@" >/dev/null 2>&1 &
@@ -74,9 +74,15 @@ measure() {
   idle[$name]=$(awk -v t=$((i1 - i0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
   xcpu[$name]=$(awk -v t=$((x1 - x0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
   wake[$name]=$(awk -v w=$((w1 - w0)) -v s=$seconds 'BEGIN{printf "%.1f", w / s}')
+  if ! kill -0 $pid 2>/dev/null; then  # a peer that ended early has no figures
+    cpu[$name]=ended; idle[$name]=-; xcpu[$name]=-; wake[$name]=-; rss[$name]=-; pss[$name]=-
+    priv[$name]=-; wait $pid 2>/dev/null || true
+    return 0
+  fi
   rss[$name]=$(awk '/^VmHWM/{print $2}' /proc/$pid/status)
   pss[$name]=$(awk '/^Pss:/{print $2}' /proc/$pid/smaps_rollup)
   priv[$name]=$(awk '/^Private_(Clean|Dirty):/{s += $2} END{print s}' /proc/$pid/smaps_rollup)
+  anon[$name]=$(awk '/^Anonymous:/{print $2}' /proc/$pid/smaps_rollup)
   kill $pid 2>/dev/null; wait $pid 2>/dev/null || true
   sleep 1
 }
@@ -86,15 +92,15 @@ measure xload xload
 measure xosview xosview
 measure gkrellm gkrellm
 
-printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "idle s" "rss KiB" "pss KiB" \
-  "priv KiB" "wake/s" "X cpu s"
+printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "idle s" "rss KiB" \
+  "pss KiB" "priv KiB" "anon KiB" "wake/s" "X cpu s"
 for p in tavrelon xload xosview gkrellm; do
-  printf '%-9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" "${idle[$p]}" "${rss[$p]}" \
-    "${pss[$p]}" "${priv[$p]}" "${wake[$p]}" "${xcpu[$p]}"
+  printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" "${idle[$p]}" "${rss[$p]}" \
+    "${pss[$p]}" "${priv[$p]}" "${anon[$p]:--}" "${wake[$p]}" "${xcpu[$p]}"
 done
 printf '\nratios to tavrelon (other / tavrelon)\n'
 printf '%-9s %9s %9s %9s %9s %9s %9s\n' program cpu rss pss priv wake "X cpu"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0 && a ~ /^[0-9.]+$/) printf "%.2f", a / b; else printf "-" }'; }
 for p in xload xosview gkrellm; do
   printf '%-9s %9s %9s %9s %9s %9s %9s\n' "$p" "$(ratio "${cpu[$p]}" "${cpu[tavrelon]}")" \
     "$(ratio "${rss[$p]}" "${rss[tavrelon]}")" "$(ratio "${pss[$p]}" "${pss[tavrelon]}")" \
