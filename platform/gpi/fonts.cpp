@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -79,6 +80,22 @@ struct FaceFile {
     std::string path, family;
     int index = 0;
 };
+
+// One face per font file, shared by every size drawn from it; each font has a size object of
+// its own, made current before use (under FontLock). Kept for the process: sizes of fonts
+// that go at exit belong to these faces.
+FT_Face SharedFace(const FaceFile& file) {
+    static auto* faces = new std::map<std::pair<std::string, int>, FT_Face>;
+    auto key = std::make_pair(file.path, file.index);
+    auto it = faces->find(key);
+    if (it != faces->end())
+        return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0)
+        return nullptr;
+    faces->emplace(key, face);
+    return face;
+}
 
 bool MatchFace(const FontName& name, FaceFile& found) {
     static const bool ready = [] {
@@ -156,16 +173,20 @@ Font::Font(const FontName& name, int scale)
     const bool system = IsSystemFont(name);
     emHeight = system ? kSystemEm * scale : (name.pointSize * kDotsPerInch * scale + 36) / 72;
     FaceFile file;
-    FT_Face face = nullptr;
-    if (Library() && MatchFace(name, file) &&
-        FT_New_Face(Library(), file.path.c_str(), file.index, &face) == 0) {
+    FT_Face face = Library() && MatchFace(name, file) ? SharedFace(file) : nullptr;
+    FT_Size size = nullptr;
+    if (face && FT_New_Size(face, &size) == 0) {
+        FT_Activate_Size(size);
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emHeight)) != 0) {
-            FT_Done_Face(face);
-            face = nullptr;
+            FT_Done_Size(size);
+            size = nullptr;
         }
     }
+    if (!size)
+        face = nullptr;
     if (face) {
         face_ = face;
+        size_ = size;
         renderedFamily = file.family.empty() ? face->family_name : file.family;
         const FT_Size_Metrics& m = face->size->metrics;
         ascent = Ceil26(m.ascender);
@@ -201,8 +222,8 @@ Font::Font(const FontName& name, int scale)
 }
 
 Font::~Font() {
-    if (face_)
-        FT_Done_Face(static_cast<FT_Face>(face_));
+    if (size_)
+        FT_Done_Size(static_cast<FT_Size>(size_));
 }
 
 const Glyph& Font::GlyphOf(uint32_t codepoint) {
@@ -231,6 +252,7 @@ const Glyph& Font::GlyphOf(uint32_t codepoint) {
                     g.coverage[static_cast<size_t>(y) * g.width + x] = 255;
         return g;
     }
+    FT_Activate_Size(static_cast<FT_Size>(size_));
     if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0 &&
         FT_Load_Char(face, '?', FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
         return g;

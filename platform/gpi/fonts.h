@@ -53,7 +53,8 @@ class Font {
 
   private:
     FontName name_;
-    void* face_ = nullptr; // FT_Face
+    void* face_ = nullptr; // FT_Face, shared with the other sizes of its file
+    void* size_ = nullptr; // FT_Size, this font's own
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::unordered_map<int, std::unique_ptr<Font>> scaled_;
 };
