@@ -1,0 +1,39 @@
+// Counting across answers. The records of the sockets module carry counters that the monitor
+// differences period by period, so they must only ever grow (and wrap at 32 bits). The agent's
+// own counters may not: an agent that restarts starts again from zero, an interface comes and
+// goes, the agent drops from 64-bit to 32-bit counters. Every counter here is therefore the sum
+// of the increases seen between two answers; a counter that goes backwards is a new baseline
+// and adds nothing, so a restart never shows as a huge or negative figure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "agentobjects.h"
+
+namespace so32::snmp {
+
+// The host's figures as of one answer. A group is false when the agent did not give it.
+struct HostFigures {
+    bool ip = false, tcp = false, interfaces = false, memory = false, cpu = false;
+    uint64_t ipIn = 0, ipOut = 0; // packets, since the first answer
+    uint64_t tcpInSegs = 0, tcpOutSegs = 0, tcpRetransSegs = 0, tcpInErrs = 0;
+    uint64_t ifIn = 0, ifOut = 0;             // bytes over the counted interfaces
+    uint64_t memAvailable = 0, swapInUse = 0; // bytes
+    int32_t cpuLoad = -1;                     // per cent over the last period; -1 not yet
+};
+
+class AgentCounting {
+  public:
+    HostFigures Take(const AgentReading& reading);
+
+  private:
+    std::optional<AgentReading> last_;
+    HostFigures totals_;
+};
+
+// The increase of a counter from `before` to `now`: a 32-bit counter that went back wrapped,
+// unless the agent restarted; any other step back is a new baseline (0).
+uint64_t Increase(const std::optional<Counter>& before, const Counter& now, bool restarted);
+
+} // namespace so32::snmp

@@ -1,0 +1,188 @@
+// Object identifiers of IP-MIB, TCP-MIB, IF-MIB, HOST-RESOURCES-MIB and UCD-SNMP-MIB, and the
+// decoding of an answer into a reading.
+#include "agentobjects.h"
+
+#include <algorithm>
+#include <map>
+
+namespace so32::snmp {
+namespace {
+
+const Oid kMib2 = {1, 3, 6, 1, 2, 1};
+const Oid kUcd = {1, 3, 6, 1, 4, 1, 2021};
+
+Oid Under(const Oid& base, std::initializer_list<uint32_t> tail) {
+    Oid oid = base;
+    oid.insert(oid.end(), tail);
+    return oid;
+}
+
+// The instance of each scalar; the request asks for the object itself (the instance without
+// its last sub-identifier), whose next is the instance.
+const std::array<Oid, ScalarCount>& ScalarInstances() {
+    static const std::array<Oid, ScalarCount> instances = {
+        Under(kMib2, {1, 3, 0}),            // sysUpTime
+        Under(kMib2, {4, 3, 0}),            // ipInReceives
+        Under(kMib2, {4, 10, 0}),           // ipOutRequests
+        Under(kMib2, {4, 31, 1, 1, 4, 1}),  // ipSystemStatsHCInReceives.ipv4
+        Under(kMib2, {4, 31, 1, 1, 21, 1}), // ipSystemStatsHCOutRequests.ipv4
+        Under(kMib2, {6, 10, 0}),           // tcpInSegs
+        Under(kMib2, {6, 11, 0}),           // tcpOutSegs
+        Under(kMib2, {6, 12, 0}),           // tcpRetransSegs
+        Under(kMib2, {6, 14, 0}),           // tcpInErrs
+        Under(kMib2, {6, 17, 0}),           // tcpHCInSegs
+        Under(kMib2, {6, 18, 0}),           // tcpHCOutSegs
+        Under(kUcd, {4, 6, 0}),             // memAvailReal
+        Under(kUcd, {4, 27, 0}),            // memSysAvail
+        Under(kUcd, {4, 3, 0}),             // memTotalSwap
+        Under(kUcd, {4, 4, 0}),             // memAvailSwap
+        Under(kUcd, {11, 50, 0}),           // ssCpuRawUser
+        Under(kUcd, {11, 51, 0}),           // ssCpuRawNice
+        Under(kUcd, {11, 52, 0}),           // ssCpuRawSystem
+        Under(kUcd, {11, 53, 0}),           // ssCpuRawIdle
+        Under(kUcd, {11, 54, 0}),           // ssCpuRawWait
+        Under(kUcd, {11, 64, 0}),           // ssCpuRawSteal
+    };
+    return instances;
+}
+
+const Oid kIfType = Under(kMib2, {2, 2, 1, 3});
+const Oid kIfInOctets = Under(kMib2, {2, 2, 1, 10});
+const Oid kIfOutOctets = Under(kMib2, {2, 2, 1, 16});
+const Oid kIfHCInOctets = Under(kMib2, {31, 1, 1, 1, 6});
+const Oid kIfHCOutOctets = Under(kMib2, {31, 1, 1, 1, 10});
+const Oid kHrStorageType = Under(kMib2, {25, 2, 3, 1, 2});
+const Oid kHrStorageUnits = Under(kMib2, {25, 2, 3, 1, 4});
+const Oid kHrStorageSize = Under(kMib2, {25, 2, 3, 1, 5});
+const Oid kHrStorageUsed = Under(kMib2, {25, 2, 3, 1, 6});
+const Oid kHrStorageRam = Under(kMib2, {25, 2, 1, 2});
+const Oid kHrStorageVirtualMemory = Under(kMib2, {25, 2, 1, 3});
+const Oid kHrProcessorLoad = Under(kMib2, {25, 3, 3, 1, 2});
+
+// The row index of a cell of `column`, when `oid` is one.
+std::optional<uint32_t> CellIndex(const Oid& oid, const Oid& column) {
+    if (oid.size() != column.size() + 1 || !InSubtree(oid, column))
+        return std::nullopt;
+    return oid.back();
+}
+
+struct InterfaceRow {
+    std::optional<uint64_t> type;
+    std::optional<Counter> in, out, hcIn, hcOut;
+};
+
+struct StorageCells {
+    std::optional<Oid> type;
+    std::optional<uint64_t> units, size, used;
+};
+
+} // namespace
+
+bool InSubtree(const Oid& oid, const Oid& prefix) {
+    return oid.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), oid.begin());
+}
+
+bool IsCountedInterfaceType(uint64_t ifType) {
+    switch (ifType) {
+    case 6:   // ethernetCsmacd
+    case 7:   // iso88023Csmacd
+    case 23:  // ppp
+    case 24:  // softwareLoopback
+    case 62:  // fastEther
+    case 69:  // fastEtherFX
+    case 71:  // ieee80211
+    case 117: // gigabitEthernet
+        return true;
+    default:
+        return false;
+    }
+}
+
+RequestPlan PlanRequest(const AgentShape& shape) {
+    RequestPlan plan;
+    for (const Oid& instance : ScalarInstances())
+        plan.scalars.emplace_back(instance.begin(), instance.end() - 1);
+    plan.columns.push_back(kIfType);
+    if (shape.wideInterfaceCounters) {
+        plan.columns.push_back(kIfHCInOctets);
+        plan.columns.push_back(kIfHCOutOctets);
+    } else {
+        plan.columns.push_back(kIfInOctets);
+        plan.columns.push_back(kIfOutOctets);
+    }
+    if (shape.hostResources) {
+        for (const Oid* column : {&kHrStorageType, &kHrStorageUnits, &kHrStorageSize,
+                                  &kHrStorageUsed, &kHrProcessorLoad})
+            plan.columns.push_back(*column);
+    }
+    return plan;
+}
+
+AgentReading DecodeReading(const std::vector<Varbind>& answer) {
+    AgentReading reading;
+    std::map<uint32_t, InterfaceRow> interfaces;
+    std::map<uint32_t, StorageCells> storage;
+    const auto& instances = ScalarInstances();
+    for (const Varbind& vb : answer) {
+        if (vb.missing)
+            continue;
+        Counter value{vb.value, vb.wide};
+        auto scalar = std::find(instances.begin(), instances.end(), vb.oid);
+        if (scalar != instances.end()) {
+            reading.scalars[size_t(scalar - instances.begin())] = value;
+            continue;
+        }
+        if (auto i = CellIndex(vb.oid, kIfType)) {
+            interfaces[*i].type = vb.value;
+        } else if (auto i = CellIndex(vb.oid, kIfHCInOctets)) {
+            interfaces[*i].hcIn = value;
+        } else if (auto i = CellIndex(vb.oid, kIfHCOutOctets)) {
+            interfaces[*i].hcOut = value;
+        } else if (auto i = CellIndex(vb.oid, kIfInOctets)) {
+            interfaces[*i].in = value;
+        } else if (auto i = CellIndex(vb.oid, kIfOutOctets)) {
+            interfaces[*i].out = value;
+        } else if (auto i = CellIndex(vb.oid, kHrStorageType)) {
+            storage[*i].type = vb.objectValue;
+        } else if (auto i = CellIndex(vb.oid, kHrStorageUnits)) {
+            storage[*i].units = vb.value;
+        } else if (auto i = CellIndex(vb.oid, kHrStorageSize)) {
+            storage[*i].size = vb.value;
+        } else if (auto i = CellIndex(vb.oid, kHrStorageUsed)) {
+            storage[*i].used = vb.value;
+        } else if (CellIndex(vb.oid, kHrProcessorLoad)) {
+            reading.processorLoads.push_back(vb.value);
+        }
+    }
+    for (auto& [index, row] : interfaces) {
+        reading.hasInterfaceTable = reading.hasInterfaceTable || row.type.has_value();
+        reading.hasWideInterfaceCounters = reading.hasWideInterfaceCounters || row.hcIn.has_value();
+        if (!row.type || !IsCountedInterfaceType(*row.type))
+            continue;
+        if (row.hcIn && row.hcOut)
+            reading.interfaces.push_back({index, *row.hcIn, *row.hcOut});
+        else if (row.in && row.out)
+            reading.interfaces.push_back({index, *row.in, *row.out});
+    }
+    for (auto& [index, cells] : storage) {
+        if (!cells.type || !cells.units || !cells.size || !cells.used)
+            continue;
+        reading.storage.push_back({*cells.type == kHrStorageRam,
+                                   *cells.type == kHrStorageVirtualMemory, *cells.units,
+                                   *cells.size, *cells.used});
+    }
+    return reading;
+}
+
+AgentShape ShapeAfter(const AgentReading& reading) {
+    AgentShape shape;
+    // An agent without ifXTable answers the 32-bit octets of ifTable instead.
+    shape.wideInterfaceCounters = !reading.hasInterfaceTable || reading.hasWideInterfaceCounters;
+    bool ucdMemory =
+        reading.Has(MemAvailReal) && reading.Has(MemTotalSwap) && reading.Has(MemAvailSwap);
+    bool ucdCpu = reading.Has(CpuUser) && reading.Has(CpuSystem) && reading.Has(CpuIdle);
+    shape.hostResources = !ucdMemory || !ucdCpu;
+    return shape;
+}
+
+} // namespace so32::snmp

@@ -1,0 +1,109 @@
+// The objects the module reads from an agent, and what one answer says about the host. An answer
+// is a list of (object identifier, value) pairs in any order; DecodeReading picks out the
+// scalars and table cells it knows and leaves the rest.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace so32::snmp {
+
+using Oid = std::vector<uint32_t>;
+
+// One pair of an answer. Counters, gauges, integers and time ticks carry their value; `wide` is
+// set for 64-bit counters. An object the agent does not have (no such object or instance, end
+// of the MIB view) is `missing`.
+struct Varbind {
+    Oid oid;
+    uint64_t value = 0;
+    bool wide = false;
+    bool missing = false;
+    Oid objectValue; // an object identifier value (hrStorageType)
+};
+
+// A value as the agent gave it.
+struct Counter {
+    uint64_t value = 0;
+    bool wide = false; // a 64-bit counter: it never wraps
+};
+
+// The scalars the module asks for. The 64-bit counters (Wide) are taken where the agent has them.
+enum Scalar {
+    UpTime,       // sysUpTime, hundredths of a second: goes back when the agent restarts
+    IpInReceives, // ipInReceives, or ipSystemStatsHCInReceives of IPv4 (Wide)
+    IpOutRequests,
+    IpInReceivesWide,
+    IpOutRequestsWide,
+    TcpInSegs,
+    TcpOutSegs,
+    TcpRetransSegs,
+    TcpInErrs,
+    TcpInSegsWide,
+    TcpOutSegsWide,
+    MemAvailReal, // UCD-SNMP-MIB memory, kB
+    MemSysAvail,  // what can be had without swapping, where the agent knows it
+    MemTotalSwap,
+    MemAvailSwap,
+    CpuUser, // UCD-SNMP-MIB ssCpuRaw*, ticks
+    CpuNice,
+    CpuSystem,
+    CpuIdle,
+    CpuWait,
+    CpuSteal,
+    ScalarCount
+};
+
+struct InterfaceCounters {
+    uint32_t index = 0;
+    Counter in, out;
+};
+
+struct StorageRow {
+    bool ram = false;        // hrStorageRam
+    bool virtualMem = false; // hrStorageVirtualMemory
+    uint64_t units = 0, size = 0, used = 0;
+};
+
+// What one answer says. Every figure is optional: agents differ in the MIBs they carry.
+struct AgentReading {
+    std::array<std::optional<Counter>, ScalarCount> scalars;
+    // The interfaces that count (loopback and physical ones), each with both byte counts.
+    std::vector<InterfaceCounters> interfaces;
+    bool hasInterfaceTable = false;
+    bool hasWideInterfaceCounters = false; // ifHCInOctets answered
+    // HOST-RESOURCES-MIB.
+    std::vector<StorageRow> storage;
+    std::vector<uint64_t> processorLoads;
+
+    bool Has(Scalar s) const { return scalars[s].has_value(); }
+    uint64_t Value(Scalar s) const { return scalars[s] ? scalars[s]->value : 0; }
+};
+
+// Which tables the next request walks, from what the last answer showed.
+struct AgentShape {
+    bool wideInterfaceCounters = true; // ifXTable; else the 32-bit ifTable octets
+    bool hostResources = false;        // hrStorage and hrProcessor, for agents without UCD
+};
+
+// One request: scalars asked with get-next semantics (the object, whose next is its instance)
+// and table columns walked row by row.
+struct RequestPlan {
+    std::vector<Oid> scalars;
+    std::vector<Oid> columns;
+};
+
+RequestPlan PlanRequest(const AgentShape& shape);
+AgentReading DecodeReading(const std::vector<Varbind>& answer);
+// The shape the next request takes after this answer.
+AgentShape ShapeAfter(const AgentReading& reading);
+
+// Interfaces counted by their ifType: loopback and the physical kinds. Bridges, tunnels, VLANs,
+// link aggregates and virtual interfaces carry the same packets again and are left out.
+bool IsCountedInterfaceType(uint64_t ifType);
+
+// True when `oid` lies inside the subtree `prefix` (and is longer).
+bool InSubtree(const Oid& oid, const Oid& prefix);
+
+} // namespace so32::snmp

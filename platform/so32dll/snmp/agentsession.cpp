@@ -1,0 +1,169 @@
+// net-snmp's single-session interface: the session belongs to the module's one agent and is
+// used under its lock, so no other thread ever touches it.
+#include "agentsession.h"
+
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace so32::snmp {
+namespace {
+
+constexpr long kTimeoutMicroseconds = 800000; // two tries fit in a two-second period
+constexpr int kRetries = 1;
+constexpr int kMostRequests = 16; // continuations of one reading
+
+void InitLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // No state of ours in the user's files, no signals, and no MIB files: objects are
+        // named by number.
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_ALARM_DONT_USE_SIG, 1);
+        netsnmp_ds_set_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_WARNINGS, 0);
+        netsnmp_set_mib_directory("");
+        init_snmp("tavrelon");
+    });
+}
+
+std::string SessionError(void* session) {
+    char* text = nullptr;
+    int sysError = 0, snmpError = 0;
+    snmp_sess_error(session, &sysError, &snmpError, &text);
+    std::string why = text ? text : "no answer";
+    SNMP_FREE(text);
+    return why;
+}
+
+// net-snmp's sub-identifiers are as wide as a long.
+void AddName(netsnmp_pdu* pdu, const Oid& name) {
+    std::vector<oid> wide(name.begin(), name.end());
+    snmp_add_null_var(pdu, wide.data(), wide.size());
+}
+
+Varbind FromVariable(const netsnmp_variable_list* v) {
+    Varbind vb;
+    for (size_t i = 0; i < v->name_length; ++i)
+        vb.oid.push_back(uint32_t(v->name[i]));
+    switch (v->type) {
+    case ASN_COUNTER64:
+        vb.value = (uint64_t(v->val.counter64->high) << 32) | (v->val.counter64->low & 0xFFFFFFFFu);
+        vb.wide = true;
+        break;
+    case ASN_COUNTER:
+    case ASN_GAUGE:
+    case ASN_TIMETICKS:
+        vb.value = uint64_t(*v->val.integer) & 0xFFFFFFFFu;
+        break;
+    case ASN_INTEGER:
+        vb.value = *v->val.integer > 0 ? uint64_t(*v->val.integer) : 0;
+        break;
+    case ASN_OBJECT_ID:
+        for (size_t i = 0; i < v->val_len / sizeof(oid); ++i)
+            vb.objectValue.push_back(uint32_t(v->val.objid[i]));
+        break;
+    default: // no such object or instance, end of the view, or a kind no figure is made of
+        vb.missing = true;
+        break;
+    }
+    return vb;
+}
+
+} // namespace
+
+AgentSession::AgentSession(std::string peer) : peer_(std::move(peer)) {}
+
+AgentSession::~AgentSession() {
+    Close();
+}
+
+bool AgentSession::Open(std::string& why) {
+    InitLibrary();
+    netsnmp_session settings;
+    snmp_sess_init(&settings);
+    settings.peername = peer_.data();
+    settings.timeout = kTimeoutMicroseconds;
+    settings.retries = kRetries;
+    session_ = snmp_sess_open(&settings);
+    if (!session_) {
+        char* text = nullptr;
+        int sysError = 0, snmpError = 0;
+        snmp_error(&settings, &sysError, &snmpError, &text);
+        why = text ? text : "cannot open a session";
+        SNMP_FREE(text);
+        return false;
+    }
+    return true;
+}
+
+void AgentSession::Close() {
+    if (session_)
+        snmp_sess_close(session_);
+    session_ = nullptr;
+}
+
+bool AgentSession::Ask(const RequestPlan& plan, std::vector<Varbind>& answer, std::string& why) {
+    answer.clear();
+    if (!session_ && !Open(why))
+        return false;
+    std::vector<Oid> scalars = plan.scalars;
+    std::vector<Oid> columns = plan.columns; // where each column's walk goes on
+    std::vector<size_t> walking(columns.size());
+    for (size_t i = 0; i < walking.size(); ++i)
+        walking[i] = i;
+    std::vector<long> walked(columns.size(), 0); // rows of each column so far
+    for (int request = 0; request < kMostRequests && (!scalars.empty() || !walking.empty());
+         ++request) {
+        netsnmp_pdu* pdu = snmp_pdu_create(SNMP_MSG_GETBULK);
+        pdu->non_repeaters = long(scalars.size());
+        pdu->max_repetitions = repetitions_;
+        for (const Oid& o : scalars)
+            AddName(pdu, o);
+        for (size_t c : walking)
+            AddName(pdu, columns[c]);
+        netsnmp_pdu* response = nullptr;
+        int status = snmp_sess_synch_response(session_, pdu, &response);
+        if (status != STAT_SUCCESS || !response || response->errstat != SNMP_ERR_NOERROR) {
+            why = status == STAT_SUCCESS && response ? snmp_errstring(int(response->errstat))
+                                                     : SessionError(session_);
+            if (response)
+                snmp_free_pdu(response);
+            // A fresh session finds the agent again (a restarted agent may have a new engine).
+            Close();
+            return false;
+        }
+        // Answers come as the scalars, then row after row of the walked columns.
+        std::vector<bool> goesOn(walking.size(), false);
+        size_t at = 0;
+        for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable, ++at) {
+            Varbind vb = FromVariable(v);
+            if (at >= scalars.size() && !walking.empty()) {
+                size_t k = (at - scalars.size()) % walking.size();
+                const Oid& start = plan.columns[walking[k]];
+                bool inside = !vb.missing && InSubtree(vb.oid, start);
+                goesOn[k] = inside;
+                if (inside) {
+                    ++walked[walking[k]];
+                    columns[walking[k]] = vb.oid;
+                }
+            }
+            answer.push_back(std::move(vb));
+        }
+        snmp_free_pdu(response);
+        std::vector<size_t> still;
+        for (size_t k = 0; k < walking.size(); ++k) {
+            if (goesOn[k])
+                still.push_back(walking[k]);
+        }
+        walking = std::move(still);
+        scalars.clear();
+    }
+    long longest = walked.empty() ? 0 : *std::max_element(walked.begin(), walked.end());
+    repetitions_ = std::clamp(longest + 2, 8L, 64L);
+    return true;
+}
+
+} // namespace so32::snmp
