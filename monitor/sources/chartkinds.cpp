@@ -5,6 +5,9 @@
 #include "../chart/chartframe.h"
 #include "feeders.h"
 #include "feederthreads.h"
+#include "remote/hostfigures.h"
+#include "remote/remotecpu.h"
+#include "remote/remotehost.h"
 #include "tcpip.h"
 
 #define MEMORY_STACK 16384
@@ -15,8 +18,11 @@ namespace {
 // A chart kind without a window would run unseen and could never be stopped from its chart:
 // without a frame the start fails.
 ULONG StartMemoryKind(HAB hab, PCSZ title, USHORT frameId, FeederFlags* flags, PFNTHREAD feeder) {
+    // A watched host's figures come through its sockets module, set up here, on the main thread.
+    if (RemoteHostName() && !HostFiguresUsable())
+        return 0;
     HWND client = NULLHANDLE;
-    if (!CreateChartFrame(hab, title, &client, frameId))
+    if (!CreateChartFrame(hab, ChartTitle(title), &client, frameId))
         return 0;
     StartFeeder(flags, feeder, client, MEMORY_STACK);
     return 1;
@@ -27,18 +33,24 @@ ULONG StartNetKind(HAB hab, BOOL (*probe)(), PCSZ title, USHORT frameId, FeederF
     if (!probe())
         return 0;
     HWND client = NULLHANDLE;
-    if (!CreateChartFrame(hab, title, &client, frameId))
+    if (!CreateChartFrame(hab, ChartTitle(title), &client, frameId))
         return 0;
     StartFeeder(flags, feeder, client, NET_STACK);
     return 1;
 }
 
+// A watched host's statistics are a request over the network, which the main thread never
+// waits for: there the probe only sets the access up.
 BOOL ProbeIP() {
+    if (RemoteHostName())
+        return IPAccessUsable();
     IpReading r;
     return GetIP(&r);
 }
 
 BOOL ProbeTCP() {
+    if (RemoteHostName())
+        return TCPAccessUsable();
     TcpReading r;
     return GetTCP(&r);
 }
@@ -46,7 +58,8 @@ BOOL ProbeTCP() {
 } // namespace
 
 ULONG StartCpuSwapWindow(HAB hab) {
-    return StartMemoryKind(hab, "CPU/Swap", 110, &CpuSwapFlags, TimerThread);
+    return StartMemoryKind(hab, "CPU/Swap", 110, &CpuSwapFlags,
+                           RemoteHostName() ? RemoteCpuThread : TimerThread);
 }
 
 void StopCpuSwapWindow(HAB) {

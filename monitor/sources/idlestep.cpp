@@ -14,24 +14,24 @@ void IdleMeterStart(IdleMeter* meter, ULONG tickMs) {
     meter->periodError = 0;
 }
 
-IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTime, BOOL gateFailed,
-                         PCSZ timeOfDay) {
-    IdleSample sample = {0, CLR_NEUTRAL};
-    if (gateFailed) {
-        sample.colour = CLR_DARKRED;
-    } else if (meter->minInterval <= deltaTime && deltaTime <= meter->maxInterval) {
-        sample.colour = CLR_NEUTRAL;
-    } else if (deltaTime < meter->minInterval) {
+ULONG PeriodColour(const IdleMeter* meter, LONGLONG deltaTime, PCSZ timeOfDay) {
+    if (meter->minInterval <= deltaTime && deltaTime <= meter->maxInterval)
+        return CLR_NEUTRAL;
+    if (deltaTime < meter->minInterval) {
         Diagnostic("%.8s DeltaTime %lld < MinInterval %ld By %lld\n", timeOfDay,
                    (long long)deltaTime, (long)meter->minInterval,
                    (long long)(meter->minInterval - deltaTime));
-        sample.colour = CLR_PINK;
-    } else {
-        Diagnostic("%.8s DeltaTime %lld > MaxInterval %ld By %lld\n", timeOfDay,
-                   (long long)deltaTime, (long)meter->maxInterval,
-                   (long long)(deltaTime - meter->maxInterval));
-        sample.colour = CLR_RED;
+        return CLR_PINK;
     }
+    Diagnostic("%.8s DeltaTime %lld > MaxInterval %ld By %lld\n", timeOfDay, (long long)deltaTime,
+               (long)meter->maxInterval, (long long)(deltaTime - meter->maxInterval));
+    return CLR_RED;
+}
+
+IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTime, BOOL gateFailed,
+                         PCSZ timeOfDay) {
+    IdleSample sample = {0, CLR_NEUTRAL};
+    sample.colour = gateFailed ? CLR_DARKRED : PeriodColour(meter, deltaTime, timeOfDay);
 
     // A clock that stood still still makes a period.
     ULONGLONG period = deltaTime > 0 ? (ULONGLONG)deltaTime : 1;

@@ -31,5 +31,9 @@ void IdleMeterStart(IdleMeter* meter, ULONG tickMs);
 IdleSample IdleMeterStep(IdleMeter* meter, ULONGLONG idleTurns, LONGLONG deltaTime, BOOL gateFailed,
                          PCSZ timeOfDay);
 
+// The colour of a period by its punctuality: neutral on time, pink early, red late (with the
+// diagnostic line of an early or late one).
+ULONG PeriodColour(const IdleMeter* meter, LONGLONG deltaTime, PCSZ timeOfDay);
+
 // Milliseconds to sleep before the next period, taking lateness off the following sleeps.
 ULONG IdleMeterSleep(IdleMeter* meter, LONGLONG deltaTime);

@@ -31,16 +31,6 @@ void SetUp(TcpipAccess* access) {
     }
 }
 
-BOOL Usable(TcpipAccess* access) {
-    if (access->firstCall)
-        SetUp(access);
-    if (access->unavailable) {
-        Diagnostic("NoTcp\n");
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Entry points come back untyped; the generic function type makes the cast explicit.
 template <typename T> T EntryAs(PFN entry) {
     return reinterpret_cast<T>(reinterpret_cast<void (*)(void)>(entry));
@@ -51,6 +41,16 @@ LONG Now() {
 }
 
 } // namespace
+
+BOOL TcpipUsable(TcpipAccess* access) {
+    if (access->firstCall)
+        SetUp(access);
+    if (access->unavailable) {
+        Diagnostic("NoTcp\n");
+        return FALSE;
+    }
+    return TRUE;
+}
 
 BOOL LoadTcpip(TcpipAccess* access) {
     char failName[256] = "";
@@ -77,7 +77,7 @@ BOOL LoadTcpip(TcpipAccess* access) {
 
 BOOL ReadIP(TcpipAccess* access, IpReading* reading) {
     char ip[IPSTAT_SIZE];
-    if (!Usable(access) || access->ioctl(access->handle, SIOSTATIP, ip, sizeof ip) < 0) {
+    if (!TcpipUsable(access) || access->ioctl(access->handle, SIOSTATIP, ip, sizeof ip) < 0) {
         if (!access->unavailable)
             Diagnostic("ioctl(SIOSTATIP) failed\n");
         reading->pktsA = reading->pktsB = reading->thruA = reading->thruB = 0;
@@ -100,7 +100,7 @@ BOOL ReadIP(TcpipAccess* access, IpReading* reading) {
 BOOL ReadTCP(TcpipAccess* access, TcpReading* reading) {
     char tcp[TCPSTAT_SIZE];
     std::memset(tcp, 0, sizeof tcp);
-    if (!Usable(access) || access->ioctl(access->handle, SIOSTATTCP, tcp, sizeof tcp) < 0) {
+    if (!TcpipUsable(access) || access->ioctl(access->handle, SIOSTATTCP, tcp, sizeof tcp) < 0) {
         if (!access->unavailable)
             Diagnostic("ioctl(SIOSTATTCP) failed\n");
         reading->bytesGood = reading->bytesBad = 0;
@@ -116,4 +116,11 @@ BOOL GetIP(IpReading* reading) {
 }
 BOOL GetTCP(TcpReading* reading) {
     return ReadTCP(&tcpAccess, reading);
+}
+
+BOOL IPAccessUsable(void) {
+    return TcpipUsable(&ipAccess);
+}
+BOOL TCPAccessUsable(void) {
+    return TcpipUsable(&tcpAccess);
 }

@@ -37,10 +37,17 @@ typedef struct _TcpReading {
 
 // Loads the sockets library and resolves its four entry points.
 BOOL LoadTcpip(TcpipAccess* access);
+// Sets the access up on its first call; FALSE (and "NoTcp") when it is unavailable.
+BOOL TcpipUsable(TcpipAccess* access);
 
 // The readers over the process's two accesses; 1 on success, 0 on failure.
 BOOL GetIP(IpReading* reading);
 BOOL GetTCP(TcpReading* reading);
+
+// Whether the readers' accesses can be used, without a statistics request: the start routines
+// of an instance that watches another host must not wait on the network.
+BOOL IPAccessUsable(void);
+BOOL TCPAccessUsable(void);
 
 // The same over a given access.
 BOOL ReadIP(TcpipAccess* access, IpReading* reading);

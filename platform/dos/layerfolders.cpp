@@ -180,7 +180,7 @@ std::optional<fs::path> DistributionFolder() {
 }
 
 std::string LayerLibPathEntry() {
-    fs::path lib = LayerLibFolder();
+    fs::path lib = LayerModuleFolder();
     return lib.empty() ? std::string() : ToOs2Name(lib);
 }
 

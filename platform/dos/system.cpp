@@ -53,7 +53,7 @@ fs::path RootPath() {
     auto& state = State();
     std::lock_guard guard(state.lock);
     if (!state.root)
-        state.root = TrustedRootFolder(SystemRootLocation());
+        state.root = TrustedRootFolder(HostSystemRoot(SystemRootLocation()));
     return *state.root;
 }
 
@@ -101,7 +101,10 @@ std::string DefaultConfigSys(char drive, const std::string& layerLib) {
     std::string d(1, drive);
     std::string text;
     AddLine(text, "SWAPPATH=" + d + ":\\OS2\\SYSTEM 2048 4096");
-    AddLine(text, "LIBPATH=.;" + d + ":\\OS2\\DLL" + (layerLib.empty() ? "" : ";" + layerLib));
+    if (RemoteHost() && !layerLib.empty()) // the agent's module before any other of that name
+        AddLine(text, "LIBPATH=" + layerLib + ";.;" + d + ":\\OS2\\DLL");
+    else
+        AddLine(text, "LIBPATH=.;" + d + ":\\OS2\\DLL" + (layerLib.empty() ? "" : ";" + layerLib));
     AddLine(text, "SET PATH=" + d + ":\\OS2;" + d + ":\\OS2\\SYSTEM");
     AddLine(text, "SET HELP=" + d + ":\\OS2\\HELP");
     AddLine(text, "SET BOOKSHELF=" + d + ":\\OS2\\BOOK");

@@ -2,7 +2,8 @@
 // drives and names, its CONFIG.SYS and the layer's own settings.
 //
 // The system root is OS2_SYSTEM_ROOT, else $XDG_DATA_HOME/tavrelon-system (or
-// ~/.local/share/tavrelon-system, the home taken from the password database without HOME).
+// ~/.local/share/tavrelon-system, the home taken from the password database without HOME); a
+// system that watches another host is hosts/<host> in it.
 // It, its CONFIG.SYS, its profile folder and every module loaded must be safe from other
 // users (trust.h), or the program ends with a message. At first use it gets the boot drive's folder with \OS2,
 // \OS2\BOOK, \OS2\HELP, \OS2\SYSTEM, \OS2\DLL, a default CONFIG.SYS and an empty user profile;
@@ -100,5 +101,12 @@ std::filesystem::path LayerLibFolder();
 std::optional<std::filesystem::path> DistributionFolder();
 // lib/tavrelon of the install the running program belongs to, if it is installed.
 std::optional<std::filesystem::path> InstallFolder();
+
+// The host another system watches (OS2_REMOTE_HOST), if any, and what follows from it: the
+// system root inside the local one (hosts/<folder name>) and the folder of its sockets module.
+std::optional<std::string> RemoteHost();
+std::string HostFolderName(std::string_view host);
+std::filesystem::path HostSystemRoot(const std::filesystem::path& localRoot);
+std::filesystem::path LayerModuleFolder();
 
 } // namespace os2::dos

@@ -93,3 +93,31 @@ TEST_F(DosConfigSys, FirstUseFromManyThreadsSeesACompleteSystem) {
 }
 
 } // namespace
+
+// A system that watches another host lives inside the local one and loads that host's module.
+TEST_F(DosConfigSys, ASystemOfAnotherHostIsItsOwn) {
+    fs::path local = os2::dos::SystemRoot();
+    setenv("OS2_REMOTE_HOST", "router.example:1161", 1);
+    os2::dos::ResetCachedState();
+    fs::path remote = os2::dos::SystemRoot();
+    auto libpath = ConfigPathList("LIBPATH");
+    unsetenv("OS2_REMOTE_HOST");
+    os2::dos::ResetCachedState();
+
+    EXPECT_EQ(remote, local / "hosts" / "router.example=3A1161");
+    EXPECT_TRUE(fs::exists(remote / "C" / "CONFIG.SYS"));
+    ASSERT_FALSE(libpath.empty());
+    EXPECT_EQ(libpath.front(), os2::dos::ToOs2Name(os2::dos::LayerLibFolder() / "snmp"));
+    EXPECT_EQ(os2::dos::SystemRoot(), local);
+}
+
+TEST(DosHostFolder, NamesNeverShareAFolderOrLeaveIt) {
+    struct Case {
+        const char* host;
+        const char* folder;
+    } cases[] = {{"server", "server"}, {"10.0.0.1:161", "10.0.0.1=3A161"},
+                 {"a_1", "a_1"},       {"..", "=2E."},
+                 {"../x", "=2E.=2Fx"}, {"[::1]:161", "=5B=3A=3A1=5D=3A161"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(os2::dos::HostFolderName(c.host), c.folder) << c.host;
+}

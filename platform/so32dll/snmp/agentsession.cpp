@@ -6,6 +6,7 @@
 #include <net-snmp/net-snmp-includes.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace so32::snmp {
@@ -20,13 +21,73 @@ void InitLibrary() {
     std::call_once(once, [] {
         // No state of ours in the user's files, no signals, and no MIB files: objects are
         // named by number.
-        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_ALARM_DONT_USE_SIG, 1);
         netsnmp_ds_set_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_WARNINGS, 0);
-        netsnmp_set_mib_directory("");
+        // The library's own log would list every MIB file it cannot find; the module says what
+        // goes wrong with the agent itself.
+        netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
         init_snmp("tavrelon");
     });
+}
+
+// The version snmp.conf names (defVersion), as net-snmp's own programs take it.
+long DefaultVersion() {
+    switch (netsnmp_ds_get_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_SNMPVERSION)) {
+    case NETSNMP_DS_SNMP_VERSION_1:
+        return SNMP_VERSION_1;
+    case NETSNMP_DS_SNMP_VERSION_2c:
+        return SNMP_VERSION_2c;
+    case NETSNMP_DS_SNMP_VERSION_3:
+        return SNMP_VERSION_3;
+    default:
+        return DEFAULT_SNMP_VERSION;
+    }
+}
+
+const char* DefaultString(int which) {
+    return netsnmp_ds_get_string(NETSNMP_DS_LIBRARY_ID, which);
+}
+
+// The user, security level, protocols and keys snmp.conf names (defSecurityName,
+// defSecurityLevel, defAuthType, defPrivType and the passphrases), turned into the session's
+// keys as net-snmp's own programs do. False with the reason when a passphrase does not make one.
+bool TakeUserDefaults(netsnmp_session& s, std::string& why) {
+    if (const char* user = DefaultString(NETSNMP_DS_LIB_SECNAME)) {
+        s.securityName = const_cast<char*>(user);
+        s.securityNameLen = std::strlen(user);
+    }
+    s.securityLevel = netsnmp_ds_get_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_SECLEVEL);
+    if (s.securityLevel == 0)
+        s.securityLevel = SNMP_SEC_LEVEL_NOAUTH;
+    if (s.securityLevel < SNMP_SEC_LEVEL_AUTHNOPRIV)
+        return true;
+    s.securityAuthProto = const_cast<oid*>(get_default_authtype(&s.securityAuthProtoLen));
+    const char* auth = DefaultString(NETSNMP_DS_LIB_AUTHPASSPHRASE);
+    if (!auth)
+        auth = DefaultString(NETSNMP_DS_LIB_PASSPHRASE);
+    s.securityAuthKeyLen = USM_AUTH_KU_LEN;
+    if (!auth || generate_Ku(s.securityAuthProto, u_int(s.securityAuthProtoLen),
+                             reinterpret_cast<const u_char*>(auth), std::strlen(auth),
+                             s.securityAuthKey, &s.securityAuthKeyLen) != SNMPERR_SUCCESS) {
+        why = "no usable authentication passphrase in snmp.conf";
+        return false;
+    }
+    if (s.securityLevel < SNMP_SEC_LEVEL_AUTHPRIV)
+        return true;
+    s.securityPrivProto = const_cast<oid*>(get_default_privtype(&s.securityPrivProtoLen));
+    const char* priv = DefaultString(NETSNMP_DS_LIB_PRIVPASSPHRASE);
+    if (!priv)
+        priv = DefaultString(NETSNMP_DS_LIB_PASSPHRASE);
+    s.securityPrivKeyLen = USM_PRIV_KU_LEN;
+    if (!priv || generate_Ku(s.securityAuthProto, u_int(s.securityAuthProtoLen),
+                             reinterpret_cast<const u_char*>(priv), std::strlen(priv),
+                             s.securityPrivKey, &s.securityPrivKeyLen) != SNMPERR_SUCCESS) {
+        why = "no usable privacy passphrase in snmp.conf";
+        return false;
+    }
+    return true;
 }
 
 std::string SessionError(void* session) {
@@ -85,6 +146,14 @@ bool AgentSession::Open(std::string& why) {
     netsnmp_session settings;
     snmp_sess_init(&settings);
     settings.peername = peer_.data();
+    settings.version = DefaultVersion();
+    if (settings.version == SNMP_VERSION_3) {
+        if (!TakeUserDefaults(settings, why))
+            return false;
+    } else if (const char* community = DefaultString(NETSNMP_DS_LIB_COMMUNITY)) {
+        settings.community = reinterpret_cast<u_char*>(const_cast<char*>(community));
+        settings.community_len = std::strlen(community);
+    }
     settings.timeout = kTimeoutMicroseconds;
     settings.retries = kRetries;
     session_ = snmp_sess_open(&settings);
