@@ -1,5 +1,7 @@
 // The title bar (shows its frame's text, moves the frame when dragged) and the close button
 // (a click sends SC_CLOSE to the frame).
+#include <cstring>
+
 #include "hooks.h"
 #include "wm.h"
 
@@ -64,8 +66,13 @@ void PaintTitle(HWND hwnd) {
     RECTL t = r;
     t.xLeft += 4;
     t.xRight -= 4;
+    // A title wider than its bar keeps its beginning in view: it says which window this is.
+    POINTL box[TXTBOX_COUNT];
+    GpiQueryTextBox(hps, LONG(std::strlen(text)), text, TXTBOX_COUNT, box);
+    bool fits = box[TXTBOX_TOPRIGHT].x - box[TXTBOX_BOTTOMLEFT].x <= t.xRight - t.xLeft;
     WinDrawText(hps, -1, text, &t, active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT,
-                active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE, DT_CENTER | DT_VCENTER);
+                active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE,
+                (fits ? DT_CENTER : DT_LEFT) | DT_VCENTER);
     WinEndPaint(hps);
 }
 

@@ -408,6 +408,27 @@ TEST_F(FrameTest, FrameDrawsItsTitleBar) {
     EXPECT_EQ(WindowPixel(frame, 0, 0), WindowPixel(frame, 0, 10)); // the border
 }
 
+// A title too long for its bar shows its beginning: two long titles that begin alike look
+// alike at the left, whatever their ends.
+TEST_F(FrameTest, ALongTitleKeepsItsBeginningInView) {
+    auto leftEdge = [&](const char* text) {
+        HWND frame = MakeFrame(kChartFlags, text);
+        HWND title = WinWindowFromID(frame, FID_TITLEBAR);
+        RECTL r;
+        WinQueryWindowRect(title, &r);
+        std::vector<uint32_t> pixels;
+        for (LONG x = 0; x < 40; ++x)
+            for (LONG y = r.yBottom; y < r.yTop; ++y)
+                pixels.push_back(WindowPixel(title, x, y));
+        WinDestroyWindow(frame);
+        return pixels;
+    };
+    std::vector<uint32_t> shorter = leftEdge("IP Thru - a-long-host-name.example.org");
+    std::vector<uint32_t> longer = leftEdge("IP Thru - a-long-host-name.example.org:16161");
+    EXPECT_EQ(shorter, longer);
+    EXPECT_EQ(leftEdge("Chart"), leftEdge("")); // one that fits stays in the middle
+}
+
 TEST_F(FrameTest, DestroyingAFrameDestroysItsClientAndOwnedWindows) {
     HWND frame = MakeFrame();
     HWND owned = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 5, 5, frame,
