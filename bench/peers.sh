@@ -2,7 +2,9 @@
 # Measures what Tavrelon costs next to other small monitors, each running alone for the same
 # time on one virtual X display: CPU time (the idle counter apart), peak RSS, PSS and private
 # memory, wakeups per second, and the X server's CPU time. Prints a table with ratios to
-# Tavrelon.   bench/peers.sh [SECONDS]   (default 120; needs a built tree: scripts/test.sh)
+# Tavrelon. A remote instance (tavrelon --host, "remote") watches an SNMP agent of the script's
+# own on 127.0.0.1, and the agent's log gives its requests per two-second period.
+#   bench/peers.sh [SECONDS]   (default 120; needs a built tree: scripts/test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
@@ -88,20 +90,45 @@ measure() {
 }
 
 measure tavrelon "$build/bin/tavrelon"
+
+# The agent: read-only, one SNMPv3 user; the monitor's passphrases are in ~/.snmp alone.
+requests="-"
+if [ -x /usr/sbin/snmpd ] && [ -f "$build/lib/snmp/so32dll.dll" ]; then
+  port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  secret=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+  mkdir -p "$E2E_TMP/agent/state" "$HOME/.snmp"
+  (umask 077
+   printf '[snmp] persistentDir %s\nagentAddress udp:127.0.0.1:%s\ncreateUser bench SHA "%s" AES "%s"\nrouser bench priv\n' \
+     "$E2E_TMP/agent/state" "$port" "$secret" "$secret" >"$E2E_TMP/agent/snmpd.conf"
+   printf 'defVersion 3\ndefSecurityName bench\ndefSecurityLevel authPriv\ndefAuthType SHA\ndefAuthPassphrase %s\ndefPrivType AES\ndefPrivPassphrase %s\n' \
+     "$secret" "$secret" >"$HOME/.snmp/snmp.conf")
+  /usr/sbin/snmpd -f -Lf "$E2E_TMP/agent/log" -C -c "$E2E_TMP/agent/snmpd.conf" &
+  E2E_PIDS+=($!)
+  sleep 1
+  asked() { grep -c "^Connection from" "$E2E_TMP/agent/log" || true; }
+  a0=$(asked)
+  measure remote "$build/bin/tavrelon" --host "127.0.0.1:$port"
+  # measure runs the instance for 3 s of settling, SECONDS of measuring and its ending.
+  requests=$(awk -v n=$(($(asked) - a0)) -v s=$((seconds + 3)) 'BEGIN{printf "%.2f", n * 2 / s}')
+fi
 measure xload xload
 measure xosview xosview
 measure gkrellm gkrellm
 
 printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "idle s" "rss KiB" \
   "pss KiB" "priv KiB" "anon KiB" "wake/s" "X cpu s"
-for p in tavrelon xload xosview gkrellm; do
+for p in tavrelon remote xload xosview gkrellm; do
+  [ -n "${cpu[$p]:-}" ] || continue
   printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" "${idle[$p]}" "${rss[$p]}" \
     "${pss[$p]}" "${priv[$p]}" "${anon[$p]:--}" "${wake[$p]}" "${xcpu[$p]}"
 done
+printf '\nremote instance: %s requests to its agent per two-second period\n' "$requests"
 printf '\nratios to tavrelon (other / tavrelon)\n'
 printf '%-9s %9s %9s %9s %9s %9s %9s\n' program cpu rss pss priv wake "X cpu"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0 && a ~ /^[0-9.]+$/) printf "%.2f", a / b; else printf "-" }'; }
-for p in xload xosview gkrellm; do
+for p in remote xload xosview gkrellm; do
+  [ -n "${cpu[$p]:-}" ] || continue
   printf '%-9s %9s %9s %9s %9s %9s %9s\n' "$p" "$(ratio "${cpu[$p]}" "${cpu[tavrelon]}")" \
     "$(ratio "${rss[$p]}" "${rss[tavrelon]}")" "$(ratio "${pss[$p]}" "${pss[tavrelon]}")" \
     "$(ratio "${priv[$p]}" "${priv[tavrelon]}")" "$(ratio "${wake[$p]}" "${wake[tavrelon]}")" \

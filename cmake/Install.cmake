@@ -2,8 +2,9 @@
 # expects it:
 #   bin/                    tavrelon, tavinst, os2prf, os2boot
 #   lib/tavrelon/           the system programs cmd.exe, attrib.exe and view.exe, dll/ with the
-#                           sockets module so32dll.dll, and dist/, the files tavinst installs
-#                           from (the layer finds them all there from the programs in bin/)
+#                           sockets module so32dll.dll (dll/snmp/ the one for other hosts), and
+#                           dist/, the files tavinst installs from (the layer finds them all
+#                           there from the programs in bin/)
 #   share/applications/, share/metainfo/, share/icons/hicolor/   the monitor on the desktop
 #   share/man/man1/         the manual pages
 #   share/doc/tavrelon/     copyright and changelog
@@ -17,6 +18,11 @@ install(TARGETS tav_cmd tav_attrib tav_view RUNTIME DESTINATION ${_tav_layer})
 # which the package would otherwise refresh (ldconfig) on every install and removal.
 install(TARGETS so32dll LIBRARY DESTINATION ${_tav_layer}/dll
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The module of a system that watches another host: the same name, a folder of its own.
+if(TARGET so32snmp)
+  install(TARGETS so32snmp LIBRARY DESTINATION ${_tav_layer}/dll/snmp
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 install(DIRECTORY ${TAV_DIST_DIR}/ DESTINATION ${_tav_layer}/dist USE_SOURCE_PERMISSIONS)
 # The distribution set's copies of the programs are stripped with the programs themselves.
 install(CODE "

@@ -38,6 +38,17 @@ TEST(HelpContent, MonitorLibraryHasAPanelForEveryWindow) {
     ExpectPanels(file, {100, 110, 120, 130, 140, 150, 200});
 }
 
+TEST(HelpContent, CpuSwapPanelSaysWhatAWatchedHostsChartShows) {
+    HelpFile file = Load("tavrelon.hlp");
+    const Panel* cpu = file.FindById(110);
+    ASSERT_NE(cpu, nullptr);
+    std::string text;
+    for (const Paragraph& p : cpu->paragraphs)
+        text += p.text + "\n";
+    EXPECT_NE(text.find("SNMP agent"), std::string::npos);
+    EXPECT_NE(text.find("all of the host's processors"), std::string::npos);
+}
+
 TEST(HelpContent, InstallerLibraryHasTheMainWindowAndEveryQuestionBox) {
     HelpFile file = Load("tavinst.hlp");
     EXPECT_EQ(file.kind, FileKind::Library);
