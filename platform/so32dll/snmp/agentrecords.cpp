@@ -3,22 +3,24 @@
 
 #include <os2hoststat.h>
 
+#include "tcproles.h"
+
 namespace so32::snmp {
 namespace {
 
 ULONG Low32(uint64_t v) {
-    return static_cast<ULONG>(v);
+    return so32::Low32(int64_t(v));
 }
 
+// TCP-MIB's counters in the roles every source of them shares (tcproles.h): each segment in
+// one role. The agent counts no backlog or queue drops apart, so those roles stay 0.
 void FillTcp(const HostFigures& f, char* record) {
-    std::memset(record, 0, TCPSTAT_SIZE);
-    // TCP-MIB's terms do not overlap: tcpOutSegs leaves out retransmitted segments, and the
-    // segments received in error are taken off the good received ones. The agent counts no
-    // lost retransmissions or queue drops apart, so those roles stay 0.
-    SockStatPut32(record, TCPSTAT_GOOD_SENT, Low32(f.tcpOutSegs));
-    SockStatPut32(record, TCPSTAT_GOOD_RECEIVED, Low32(f.tcpInSegs) - Low32(f.tcpInErrs));
-    SockStatPut32(record, TCPSTAT_BAD_RETRANSMITTED, Low32(f.tcpRetransSegs));
-    SockStatPut32(record, TCPSTAT_BAD_RECEIVED, Low32(f.tcpInErrs));
+    so32::TcpCounters tcp;
+    tcp.inSegs = int64_t(f.tcpInSegs);
+    tcp.outSegs = int64_t(f.tcpOutSegs);
+    tcp.retransSegs = int64_t(f.tcpRetransSegs);
+    tcp.inErrs = int64_t(f.tcpInErrs);
+    so32::FillTcpRoles(tcp, record);
 }
 
 } // namespace
