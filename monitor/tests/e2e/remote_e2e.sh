@@ -180,4 +180,6 @@ for name in "${charts[@]}"; do
     [ $status -ne 2 ] || fail "'$name' shows LOST after the agent came back"
 done
 screenshot "$E2E_ARTIFACTS/remote-charts.png"
+kill "$agent_pid"
+wait "$agent_pid" 2>/dev/null || true # it writes its state as it ends
 echo "PASS"

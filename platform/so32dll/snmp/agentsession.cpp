@@ -50,6 +50,16 @@ const char* DefaultString(int which) {
     return netsnmp_ds_get_string(NETSNMP_DS_LIBRARY_ID, which);
 }
 
+// The key of a passphrase snmp.conf gives (that one, else the common defPassphrase).
+bool MakeKey(const netsnmp_session& s, int which, u_char* key, size_t* length) {
+    const char* passphrase = DefaultString(which);
+    if (!passphrase)
+        passphrase = DefaultString(NETSNMP_DS_LIB_PASSPHRASE);
+    return passphrase && generate_Ku(s.securityAuthProto, u_int(s.securityAuthProtoLen),
+                                     reinterpret_cast<const u_char*>(passphrase),
+                                     std::strlen(passphrase), key, length) == SNMPERR_SUCCESS;
+}
+
 // The user, security level, protocols and keys snmp.conf names (defSecurityName,
 // defSecurityLevel, defAuthType, defPrivType and the passphrases), turned into the session's
 // keys as net-snmp's own programs do. False with the reason when a passphrase does not make one.
@@ -64,26 +74,16 @@ bool TakeUserDefaults(netsnmp_session& s, std::string& why) {
     if (s.securityLevel < SNMP_SEC_LEVEL_AUTHNOPRIV)
         return true;
     s.securityAuthProto = const_cast<oid*>(get_default_authtype(&s.securityAuthProtoLen));
-    const char* auth = DefaultString(NETSNMP_DS_LIB_AUTHPASSPHRASE);
-    if (!auth)
-        auth = DefaultString(NETSNMP_DS_LIB_PASSPHRASE);
     s.securityAuthKeyLen = USM_AUTH_KU_LEN;
-    if (!auth || generate_Ku(s.securityAuthProto, u_int(s.securityAuthProtoLen),
-                             reinterpret_cast<const u_char*>(auth), std::strlen(auth),
-                             s.securityAuthKey, &s.securityAuthKeyLen) != SNMPERR_SUCCESS) {
+    if (!MakeKey(s, NETSNMP_DS_LIB_AUTHPASSPHRASE, s.securityAuthKey, &s.securityAuthKeyLen)) {
         why = "no usable authentication passphrase in snmp.conf";
         return false;
     }
     if (s.securityLevel < SNMP_SEC_LEVEL_AUTHPRIV)
         return true;
     s.securityPrivProto = const_cast<oid*>(get_default_privtype(&s.securityPrivProtoLen));
-    const char* priv = DefaultString(NETSNMP_DS_LIB_PRIVPASSPHRASE);
-    if (!priv)
-        priv = DefaultString(NETSNMP_DS_LIB_PASSPHRASE);
     s.securityPrivKeyLen = USM_PRIV_KU_LEN;
-    if (!priv || generate_Ku(s.securityAuthProto, u_int(s.securityAuthProtoLen),
-                             reinterpret_cast<const u_char*>(priv), std::strlen(priv),
-                             s.securityPrivKey, &s.securityPrivKeyLen) != SNMPERR_SUCCESS) {
+    if (!MakeKey(s, NETSNMP_DS_LIB_PRIVPASSPHRASE, s.securityPrivKey, &s.securityPrivKeyLen)) {
         why = "no usable privacy passphrase in snmp.conf";
         return false;
     }
