@@ -169,6 +169,7 @@ done
 sleep 1
 for name in "CPU/Swap" "Tcp GvB"; do
     activate "${chart[$name]}"
+    has_focus "${chart[$name]}" || fail "activating '$name' left the keyboard on $(focused)"
     press_key F1
     wait_window "Corvane Help - $name Chart" >/dev/null ||
         fail "F1 on the activated '$name' did not open its help"

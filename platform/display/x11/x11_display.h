@@ -56,6 +56,7 @@ class X11Driver final : public Driver {
         Window xid = 0;
         Rect rect; // desktop, PM orientation, logical
         bool mapped = false;
+        bool shown = false;      // asked to be mapped: its states are then the window manager's
         bool focusOnMap = false; // activated before the server had it mapped
         bool reparented = false;
         Role role = Role::Normal;
@@ -91,7 +92,7 @@ class X11Driver final : public Driver {
     void ChangeState(const Window_& w, bool add, Atom state, Atom second = 0);
     bool WindowManagerRunning();
     // Focus (x11_focus.cpp).
-    void SendActivation(const Window_& w);
+    void SendActivation(const Window_& w, bool now); // `now`: asked for at this moment
     bool CheckFocus(Event& event); // the host's focus moved in or out of our windows
     void Grab(Window_& w);
     void Ungrab(Window_& w);

@@ -202,6 +202,7 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
             return;
         }
         WriteState(*w); // a window manager may have dropped it when the window was withdrawn
+        w->shown = true;
         XMapWindow(display_, w->xid);
         // Some hosts place a window themselves when it is mapped; put it back where PM says.
         w->geometrySerial = NextRequest(display_);
@@ -210,6 +211,7 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
     } else {
         Ungrab(*w);
         XWithdrawWindow(display_, w->xid, screen_); // also tells a window manager
+        w->shown = false;
         w->mapped = false;
         w->focusOnMap = false;
     }

@@ -47,7 +47,7 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         w.mapped = true;
         if (w.focusOnMap) {
             w.focusOnMap = false;
-            SendActivation(w);
+            SendActivation(w, false);
         }
         return false;
     case UnmapNotify:

@@ -21,13 +21,13 @@ void X11Driver::Activate(WindowId id) {
     for (auto& [other, window] : windows_)
         window.focusOnMap = false;
     if (w->mapped)
-        SendActivation(*w);
+        SendActivation(*w, true);
     else
         w->focusOnMap = true; // shown and activated at once: the map has not arrived yet
     XFlush(display_);
 }
 
-void X11Driver::SendActivation(const Window_& w) {
+void X11Driver::SendActivation(const Window_& w, bool now) {
     if (WindowManagerRunning()) {
         // Stacking and focus are the window manager's: ask, with the user's last press as the
         // time, so that it knows the user wanted this.
@@ -45,8 +45,8 @@ void X11Driver::SendActivation(const Window_& w) {
         // The keyboard is ours already and the user is at it: it may move among our windows
         // without the window manager's leave, which a manager that keeps windows from stealing
         // the focus may not give to a box when it has just put the focus on a window the box
-        // disables.
-        if (current && w.mapped && userTime_ != 0)
+        // disables. Not once a map has kept the request waiting: the user may have moved on.
+        if (now && current && w.mapped && userTime_ != 0)
             XSetInputFocus(display_, w.xid, RevertToParent, CurrentTime);
         return;
     }

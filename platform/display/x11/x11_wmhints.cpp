@@ -93,7 +93,7 @@ void X11Driver::WriteState(const Window_& w) {
 // A mapped window's state belongs to the window manager: it is asked to change it (one or two
 // states at a time).
 void X11Driver::ChangeState(const Window_& w, bool add, Atom state, Atom second) {
-    if (!w.mapped || !WindowManagerRunning()) {
+    if (!w.shown || !WindowManagerRunning()) {
         WriteState(w);
         return;
     }
@@ -135,7 +135,7 @@ void X11Driver::SetModal(WindowId id, bool modal) {
     if (!w || w->modal == modal)
         return;
     w->modal = modal;
-    if (modal && !w->mapped) // a window manager reads the type when the window is mapped
+    if (modal && !w->shown) // a window manager reads the type when the window is mapped
         XChangeProperty(display_, w->xid, netWmWindowType_, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&netWmWindowTypeDialog_), 1);
     ChangeState(*w, modal, netWmStateModal_);
