@@ -16,7 +16,9 @@ constexpr long kTimeoutMicroseconds = 800000; // two tries fit in a two-second p
 constexpr int kRetries = 1;
 constexpr int kMostRequests = 16; // continuations of one reading
 
-void InitLibrary() {
+} // namespace
+
+void InitAgentLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
         // No state of ours in the user's files, no signals, and no MIB files: objects are
@@ -31,6 +33,8 @@ void InitLibrary() {
         init_snmp("tavrelon");
     });
 }
+
+namespace {
 
 // The version snmp.conf names (defVersion), as net-snmp's own programs take it.
 long DefaultVersion() {
@@ -142,7 +146,7 @@ AgentSession::~AgentSession() {
 }
 
 bool AgentSession::Open(std::string& why) {
-    InitLibrary();
+    InitAgentLibrary();
     netsnmp_session settings;
     snmp_sess_init(&settings);
     settings.peername = peer_.data();

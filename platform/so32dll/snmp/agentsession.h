@@ -10,6 +10,11 @@
 
 namespace so32::snmp {
 
+// Starts net-snmp once per process: reads its configuration, and sets the process's character
+// locale as net-snmp does. On the thread that opens the module (the one that runs windows),
+// before any other uses it, so no other thread meets a locale that changes under it.
+void InitAgentLibrary();
+
 class AgentSession {
   public:
     explicit AgentSession(std::string peer);

@@ -11,6 +11,7 @@
 
 #include "agent.h"
 #include "agentrecords.h"
+#include "agentsession.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ so32::snmp::Agent* TheAgent() {
 extern "C" {
 
 __attribute__((visibility("default"))) int SOCK_INIT(void) {
+    so32::snmp::InitAgentLibrary(); // reads files only, never the network
     return 0;
 }
 
