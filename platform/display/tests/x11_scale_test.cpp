@@ -5,6 +5,7 @@
 
 #include "display/driver.h"
 #include "display/scale.h"
+#include "display/tests/observer.h"
 #include "display/tests/xserver.h"
 #include "display/x11/x11_scale.h"
 
@@ -61,43 +62,12 @@ namespace {
 
 // Another client of the server: it sets the root's resources, as xrdb does, and keeps its
 // connection so that the server keeps them.
-struct Desktop {
-    Display* dpy = XOpenDisplay(nullptr);
-    ~Desktop() {
-        if (dpy)
-            XCloseDisplay(dpy);
-    }
+struct Desktop : os2::display::testing::Observer {
     void SetResources(const std::string& text) {
         XChangeProperty(dpy, DefaultRootWindow(dpy), XA_RESOURCE_MANAGER, XA_STRING, 8,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
                         static_cast<int>(text.size()));
         XSync(dpy, False);
-    }
-    Window Find(const std::string& title) {
-        Window rootReturn, parent, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        XQueryTree(dpy, DefaultRootWindow(dpy), &rootReturn, &parent, &children, &count);
-        Atom name = XInternAtom(dpy, "_NET_WM_NAME", False);
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XTextProperty prop{};
-            if (XGetTextProperty(dpy, children[i], &prop, name) && prop.value) {
-                if (title == reinterpret_cast<char*>(prop.value))
-                    found = children[i];
-                XFree(prop.value);
-            }
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-    uint32_t Pel(Window w, int x, int y) {
-        XImage* image = XGetImage(dpy, w, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return 0xFF000000;
-        auto pel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return pel;
     }
 };
 
