@@ -3,7 +3,4 @@
 # links the table (and its registration) into it.
 add_library(tav_installer_resources STATIC ${CMAKE_CURRENT_LIST_DIR}/installer/insres.cpp)
 target_include_directories(tav_installer_resources PUBLIC ${CMAKE_CURRENT_LIST_DIR}/installer)
-target_link_libraries(tav_installer_resources PUBLIC os2api tav_artwork)
-if(TARGET os2pm)
-  target_link_libraries(tav_installer_resources PUBLIC os2pm)
-endif()
+target_link_libraries(tav_installer_resources PUBLIC os2 tav_artwork)

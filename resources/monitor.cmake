@@ -5,10 +5,7 @@ add_library(tav_monitor_resources STATIC ${CMAKE_CURRENT_LIST_DIR}/monitor/chart
 target_include_directories(tav_monitor_resources PUBLIC ${CMAKE_CURRENT_LIST_DIR}/monitor)
 target_compile_definitions(tav_monitor_resources PRIVATE
   TAV_VERSION_TEXT="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
-target_link_libraries(tav_monitor_resources PUBLIC os2api tav_artwork)
-if(TARGET os2pm)
-  target_link_libraries(tav_monitor_resources PUBLIC os2pm)
-endif()
+target_link_libraries(tav_monitor_resources PUBLIC os2 tav_artwork)
 
 # The tests of the windows these templates describe.
 include(${PROJECT_SOURCE_DIR}/monitor/shell/tests/about_settings.cmake)
