@@ -7,13 +7,17 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace os2::gpi {
 
@@ -97,15 +101,25 @@ FT_Face SharedFace(const FaceFile& file) {
     return face;
 }
 
-bool MatchFace(const FontName& name, FaceFile& found) {
-    static const bool ready = [] {
+// fontconfig's parsed configuration is most of what it costs: it is loaded for a burst of
+// lookups and let go once the program waits (ReleaseFontLookup). Each face a name has found is
+// kept, so fonts of a name already seen need no lookup.
+std::atomic<bool> lookupLoaded{false};
+
+bool LookUpFace(const FontName& name, FaceFile& found) {
+    if (!lookupLoaded) {
         if (!FcInit())
             return false;
-        std::atexit([] { FcFini(); }); // fontconfig keeps its caches until told to let go
-        return true;
-    }();
-    if (!ready)
-        return false;
+        lookupLoaded = true;
+        static const bool finiAtExit = [] {
+            std::atexit([] { // fontconfig keeps its caches until told to let go
+                if (lookupLoaded)
+                    FcFini();
+            });
+            return true;
+        }();
+        (void)finiAtExit;
+    }
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return false;
@@ -133,6 +147,23 @@ bool MatchFace(const FontName& name, FaceFile& found) {
     }
     FcPatternDestroy(match);
     return ok;
+}
+
+// Under FontLock.
+bool MatchFace(const FontName& name, FaceFile& found) {
+    static auto* known = new std::map<std::tuple<std::string, bool, bool>, FaceFile>;
+    std::string face = name.face;
+    for (char& c : face)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto key = std::make_tuple(std::move(face), name.bold, name.italic);
+    if (auto it = known->find(key); it != known->end()) {
+        found = it->second;
+        return true;
+    }
+    if (!LookUpFace(name, found))
+        return false;
+    known->emplace(std::move(key), found);
+    return true;
 }
 
 int Ceil26(FT_Pos v) {
@@ -288,6 +319,19 @@ Font& Font::Scaled(int scale) {
 std::recursive_mutex& FontLock() {
     static std::recursive_mutex lock;
     return lock;
+}
+
+void ReleaseFontLookup() {
+    if (!lookupLoaded)
+        return;
+    {
+        std::lock_guard guard(FontLock());
+        if (!lookupLoaded)
+            return;
+        FcFini();
+        lookupLoaded = false;
+    }
+    malloc_trim(0); // what the configuration held lay between blocks still in use
 }
 
 Font& FontFor(const std::string& name) {

@@ -60,6 +60,9 @@ class Font {
 };
 
 std::recursive_mutex& FontLock();
+// Lets fontconfig's configuration go until the next face is looked up; call it when the
+// program waits for input, after a burst of new fonts.
+void ReleaseFontLookup();
 // The cached font of a presentation-parameter name; hold FontLock while using it.
 Font& FontFor(const std::string& name);
 

@@ -64,6 +64,23 @@ TEST(Fonts, TmsRmnIsASerifFaceAndHelvASansFace) {
     EXPECT_EQ(sans.find("Serif"), std::string::npos) << sans;
 }
 
+// fontconfig is let go while the program waits: faces of names seen before stay known, and a
+// new name is looked up afresh.
+TEST(Fonts, FacesAreFoundAfterTheLookupIsLetGo) {
+    std::lock_guard guard(os2::gpi::FontLock());
+    if (os2::gpi::FontFor("12.Tms Rmn").renderedFamily.empty())
+        GTEST_SKIP() << "no fonts installed";
+    os2::gpi::ReleaseFontLookup();
+    os2::gpi::ReleaseFontLookup();
+    std::string serif = os2::gpi::FontFor("15.tms rmn").renderedFamily;
+    std::string mono = os2::gpi::FontFor("11.Courier").renderedFamily;
+    os2::gpi::ReleaseFontLookup();
+    std::string bold = os2::gpi::FontFor("11.Courier.Bold").renderedFamily;
+    EXPECT_NE(serif.find("Serif"), std::string::npos) << serif;
+    EXPECT_NE(mono.find("Mono"), std::string::npos) << mono;
+    EXPECT_NE(bold.find("Mono"), std::string::npos) << bold;
+}
+
 TEST(Text, DecodesUtf8AndTakesStrayBytesAsLatin1) {
     const char text[] = "a\xC3\xBC\xE2\x82\xAC\xFC!";
     auto chars = os2::gpi::DecodeUtf8(text, std::strlen(text));

@@ -233,6 +233,10 @@ void SizeStore(display::Surface& store, const Window* w) {
 }
 
 void ResizeStore(Window* w) {
+    // A hidden window is painted whole when it shows: its old pixels need not live beside the
+    // new ones.
+    if (!(w->style & WS_VISIBLE))
+        w->top->store = display::Surface{};
     display::Surface fresh;
     SizeStore(fresh, w);
     const display::Surface& old = w->top->store;

@@ -9,6 +9,7 @@
 // - A message for a window that has been destroyed is dropped, never delivered.
 // - Messages sent from other threads run whenever this thread is in the message system.
 // - Before the loop blocks, everything drawn is presented to the display.
+#include "gpi/fonts.h"
 #include "hooks.h"
 #include "wm.h"
 
@@ -191,6 +192,7 @@ bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool
 // Blocks until something may have arrived for the queue.
 void WaitForWork(Queue& q) {
     PresentAll();
+    gpi::ReleaseFontLookup();
     lastPresent = Clock::now();
     int timeout = MsUntilNextTimer(q);
     bool display = std::this_thread::get_id() == G().displayThread && G().driver;
