@@ -31,17 +31,23 @@ macro(tav_include_parts)
   endforeach()
 endmacro()
 
-# tav_add_e2e_test(NAME SCRIPT [TIMEOUT seconds] [ARGS arguments...])
-# A script that runs the real programs on a virtual X server. These run one at a time, apart
-# from the rest of the suite: what they see (timing, processor load) is then the program's own.
+# tav_add_e2e_test(NAME SCRIPT [SERIAL] [TIMEOUT seconds] [ARGS arguments...])
+# A script that runs the real programs on a virtual X server of its own. These run alongside
+# each other and the rest of the suite, each taking two processors (the server and the
+# programs). SERIAL runs one apart from everything else: a test that reads the machine's own
+# load needs the machine to itself.
 # A script that cannot run here (no network namespaces, say) says why and exits 77: skipped.
 function(tav_add_e2e_test name script)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "TIMEOUT" "ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 180)
   endif()
+  set(share PROCESSORS 2)
+  if(ARG_SERIAL)
+    set(share RUN_SERIAL TRUE)
+  endif()
   add_test(NAME ${name} COMMAND bash ${script} ${ARG_ARGS})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE LABELS e2e
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${share} LABELS e2e
     SKIP_RETURN_CODE 77
     ENVIRONMENT "TAV_BUILD_DIR=${CMAKE_BINARY_DIR};TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

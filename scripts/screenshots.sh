@@ -1,17 +1,59 @@
 #!/usr/bin/env bash
-# Makes the README's pictures from the real programs: runs the end-to-end tests that show the
-# five charts (at scale 1 and 2) and the installer on a virtual X server, and copies their
-# screenshots to docs/.
+# Makes the README's pictures from the real programs on a virtual X server: the five charts
+# after a minute of loopback traffic and a busy processor, the same at display scale 2, and
+# the installer as it starts. Writes docs/charts.png, docs/charts-scale2.png and
+# docs/installer.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default
-# Pictures of this run only, whatever other runs leave in the shared folder.
-E2E_ARTIFACTS=$(mktemp -d)
-export E2E_ARTIFACTS
-trap 'rm -rf "$E2E_ARTIFACTS"' EXIT
-ctest --preset default -R '^(tavrelon_e2e|tavrelon_scaled_e2e|tavinst_install_e2e)$'
-cp "$E2E_ARTIFACTS/charts.png" docs/charts.png
-cp "$E2E_ARTIFACTS/charts-scale2.png" docs/charts-scale2.png
-cp "$E2E_ARTIFACTS/installer.png" docs/installer.png
+export TAV_SOURCE_DIR=$PWD TAV_BUILD_DIR=$PWD/build
+source tests/e2e/xvfb.sh
+loads=monitor/tests/e2e/load.py
+cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+
+# The charts spread out as a user would, showing SECONDS of traffic and load.
+charts() { # SECONDS PICTURE PLACES...
+    local seconds=$1 picture=$2 place name
+    shift 2
+    (cd "$TAV_BUILD_DIR/dist" && exec "$TAV_BUILD_DIR/bin/tavrelon") >"$E2E_TMP/monitor.out" 2>&1 &
+    E2E_PIDS+=($!)
+    for place in "$@"; do
+        read -r -a p <<<"$place"
+        name="${p[*]:0:${#p[@]}-2}"
+        xdotool windowmove "$(wait_window "$name" 20)" "${p[-2]}" "${p[-1]}"
+    done
+    python3 "$loads" net "$seconds" &
+    E2E_PIDS+=($!)
+    # The meter calibrates itself on the idle processor with its first sample.
+    wait_lines "$E2E_TMP/monitor.out" "Increasing MaxIdle" 1 20
+    taskset -c "$cpu" python3 "$loads" cpu "$seconds" &
+    E2E_PIDS+=($!)
+    sleep "$seconds"
+    still_screenshot "$picture"
+}
+
+xvfb_start 1024x768
+fresh_system
+charts 40 docs/charts.png "Mem/Swap 20 20" "CPU/Swap 220 20" "IP Pkts 420 20" \
+    "IP Thru 20 120" "Tcp GvB 220 120"
+xvfb_stop
+
+xvfb_start 2048x1536
+fresh_system
+echo "Xft.dpi: 192" | xrdb -nocpp -merge
+charts 20 "$E2E_TMP/scaled.png" "Mem/Swap 40 40" "CPU/Swap 440 40" "IP Pkts 840 40" \
+    "IP Thru 40 240" "Tcp GvB 440 240"
+python3 tests/e2e/crop.py "$E2E_TMP/scaled.png" docs/charts-scale2.png 20 20 1180 460
+xvfb_stop
+
+# The installer puts its main window at the top right, its help beside it.
+xvfb_start 1024x768
+fresh_system
+(cd "$TAV_BUILD_DIR/dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
+E2E_PIDS+=($!)
+wait_window "Corvane Tavrelon" >/dev/null
+wait_window "Corvane Help.*" >/dev/null
+still_screenshot docs/installer.png
+xvfb_stop
 echo "docs/charts.png, docs/charts-scale2.png and docs/installer.png updated"

@@ -2,10 +2,21 @@
 # Source it, then: xvfb_start [WIDTHxHEIGHT]; ...; the server stops when the script exits, and
 # so does every process the script added to E2E_PIDS (E2E_PIDS+=($!) after starting it).
 #   fresh_system                 points OS2_SYSTEM_ROOT at a new empty folder under $E2E_TMP
+#   wait_for SECONDS COMMAND...  runs COMMAND every tenth of a second until it succeeds; fails
+#                                when SECONDS have passed without
 #   wait_window NAME [SECONDS]   waits until a window of that name is mapped; prints its id
+#   shown NAME                   prints how many windows of that name are mapped
+#   wait_shown NAME COUNT [SECONDS]
+#                                waits until exactly COUNT windows of that name are mapped
 #   geometry ID                  prints "x y width height" of a window (top-left origin)
+#   wait_at ID X Y [SECONDS]     waits until a window's top-left corner is at X, Y
 #   wait_exit PID [SECONDS]      waits until a process has ended; fails if it still runs
+#   wait_lines FILE PATTERN COUNT [SECONDS]
+#                                waits until COUNT lines of FILE match the grep PATTERN
 #   screenshot FILE              saves the whole screen as PNG
+#   still_screenshot FILE [SECONDS]
+#                                saves the whole screen once two screenshots in a row are the
+#                                same: nothing is halfway painted in it
 #   fail MESSAGE                 ends the test with "FAIL: MESSAGE" on standard error, after
 #                                which on_fail runs if the script defines it (logs, a picture)
 # Screenshots worth keeping after the run go to $E2E_ARTIFACTS. Pixels of a screenshot are
@@ -21,11 +32,7 @@ xvfb_start() {
     # -noreset: resources set on the root (xrdb) outlive the client that set them, as on a desktop.
     Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$fdfile" ] && break
-        sleep 0.1
-    done
+    wait_for 20 test -s "$fdfile" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
     mkdir -p "$E2E_ARTIFACTS"
@@ -54,15 +61,39 @@ fail() {
     exit 1
 }
 
-wait_window() {
-    local name=$1 limit=${2:-10} id="" i
-    for i in $(seq $((limit * 10))); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+# Limits are generous: they only matter when something is wrong, and a loaded machine is slow.
+wait_for() {
+    local limit=$1 now
+    shift
+    local end=$((${EPOCHREALTIME/[.,]/} / 1000 + limit * 1000))
+    until "$@"; do
+        now=${EPOCHREALTIME/[.,]/}
+        [ $((now / 1000)) -lt "$end" ] || return 1
         sleep 0.1
     done
+}
+
+_first_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && echo "$id"
+}
+
+wait_window() {
+    local name=$1 limit=${2:-10}
+    wait_for "$limit" _first_window "$name" && return 0
     echo "window '$name' did not appear within ${limit}s" >&2
     return 1
+}
+
+shown() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
+}
+
+_shown_is() { [ "$(shown "$1")" -eq "$2" ]; }
+
+wait_shown() {
+    wait_for "${3:-10}" _shown_is "$1" "$2"
 }
 
 geometry() {
@@ -70,15 +101,40 @@ geometry() {
         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
+_at() {
+    local x y
+    read -r x y _ _ < <(geometry "$1")
+    [ "$x $y" = "$2 $3" ]
+}
+
+wait_at() {
+    wait_for "${4:-10}" _at "$1" "$2" "$3"
+}
+
+_ended() { ! kill -0 "$1" 2>/dev/null; }
+
 wait_exit() {
-    local pid=$1 limit=${2:-10} i
-    for i in $(seq $((limit * 10))); do
-        kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    ! kill -0 "$pid" 2>/dev/null
+    wait_for "${2:-10}" _ended "$1"
+}
+
+_lines_at_least() { [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -ge "$3" ]; }
+
+wait_lines() {
+    wait_for "${4:-10}" _lines_at_least "$1" "$2" "$3"
 }
 
 screenshot() {
     "${TAV_BUILD_DIR:?}/bin/os2shot" "$1"
+}
+
+_still() {
+    screenshot "$1.next" && cmp -s "$1" "$1.next" && return 0
+    mv "$1.next" "$1"
+    return 1
+}
+
+still_screenshot() {
+    screenshot "$1" || return 1
+    wait_for "${2:-10}" _still "$1" || return 1
+    rm -f "$1.next"
 }

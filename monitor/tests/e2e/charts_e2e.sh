@@ -28,8 +28,8 @@ stop_monitor() {
 }
 
 # Something to measure: loopback traffic now; load on the processor the meter watches once
-# the meter has calibrated itself on that processor's idle time (its first two samples).
-python3 "$here/load.py" net 90 &
+# the meter has calibrated itself on that processor's idle time (its first sample).
+python3 "$here/load.py" net 60 &
 E2E_PIDS+=($!)
 
 start_monitor
@@ -42,6 +42,11 @@ for name in "${charts[@]}"; do
     grep -qF "\"$name\"" <<<"$tree" || fail "'$name' is not in the window tree"
 done
 
+# Where the monitor keeps a chart's place: its entry in the profile.
+saved_place() { "$TAV_BUILD_DIR/bin/os2prf" get Tavrelon "$1" 2>/dev/null || true; }
+saved_places() { "$TAV_BUILD_DIR/bin/os2prf" list Tavrelon 2>/dev/null | grep -c '=WPOS' || true; }
+all_saved() { [ "$(saved_places)" -eq ${#charts[@]} ]; }
+
 # A fresh system opens every chart at the desktop's corner; spread them out as a user would.
 declare -A places=(["Mem/Swap"]="20 20" ["CPU/Swap"]="220 20" ["IP Pkts"]="420 20"
     ["IP Thru"]="20 120" ["Tcp GvB"]="220 120")
@@ -49,38 +54,51 @@ for name in "${charts[@]}"; do
     xdotool windowmove "${ids[$name]}" ${places[$name]}
 done
 
-sleep 5
+wait_lines "$E2E_TMP/monitor.out" "Increasing MaxIdle" 1 20 || fail "the CPU meter never sampled"
 cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
-taskset -c "$cpu" python3 "$here/load.py" cpu 90 &
-E2E_PIDS+=($!)
+taskset -c "$cpu" python3 "$here/load.py" cpu 60 &
+cpu_load=$!
+E2E_PIDS+=("$cpu_load")
 
-# Feeders sample every two seconds; the network charts need a baseline first.
-sleep 8
-screenshot "$E2E_TMP/charts-8s.png"
+# Feeders sample every two seconds; the network charts need a baseline first. A healthy
+# loopback loses nothing: the share of bad TCP bytes may well be 0 all along, but its chart
+# has data once the other network charts show theirs.
+declare -A status result
+all_show_bars() {
+    screenshot "$E2E_TMP/charts.png"
+    local name x y w h
+    for name in "${charts[@]}"; do
+        read -r x y w h < <(geometry "${ids[$name]}")
+        status[$name]=0
+        result[$name]=$(python3 "$here/bars.py" "$E2E_TMP/charts.png" "$x" "$y" "$w" "$h") ||
+            status[$name]=$?
+    done
+    for name in "${charts[@]}"; do
+        case ${status[$name]} in
+        0) ;;
+        1) [ "$name" = "Tcp GvB" ] || return 1 ;;
+        *) return 1 ;;
+        esac
+    done
+}
+wait_for 30 all_show_bars || true
+kill "$cpu_load" 2>/dev/null || true
 for name in "${charts[@]}"; do
-    read -r x y w h < <(geometry "${ids[$name]}")
-    status=0
-    result=$(python3 "$here/bars.py" "$E2E_TMP/charts-8s.png" "$x" "$y" "$w" "$h") || status=$?
-    echo "$name at $x,$y ${w}x$h: $result"
-    case $status in
+    echo "$name: ${result[$name]}"
+    case ${status[$name]} in
     0) ;;
-    2) fail "'$name' still shows LOST after 8 s" ;;
-    *)
-        # A healthy loopback loses nothing: the share of bad TCP bytes may well be 0 all along.
-        [ "$name" = "Tcp GvB" ] || fail "'$name' shows no bars"
-        ;;
+    2) fail "'$name' still shows LOST after 30 s" ;;
+    *) [ "$name" = "Tcp GvB" ] || fail "'$name' shows no bars within 30 s" ;;
     esac
 done
 
-# A fuller picture for the documentation.
-sleep 30
-screenshot "$E2E_ARTIFACTS/charts.png"
-
 # The user moves a chart; the next start puts it back there.
+wait_for 10 all_saved || fail "the monitor kept $(saved_places) of ${#charts[@]} places"
+before=$(saved_place "IP Pkts")
 xdotool windowmove "${ids[IP Pkts]}" 300 200
-sleep 1
-read -r moved_x moved_y _ _ < <(geometry "${ids[IP Pkts]}")
-[ "$moved_x $moved_y" = "300 200" ] || fail "IP Pkts did not move: at $moved_x,$moved_y"
+wait_at "${ids[IP Pkts]}" 300 200 || fail "IP Pkts did not move: at $(geometry "${ids[IP Pkts]}")"
+place_changed() { [ "$(saved_place "IP Pkts")" != "$before" ]; }
+wait_for 10 place_changed || fail "the monitor did not keep the place IP Pkts was moved to"
 stop_monitor
 
 start_monitor

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks one chart window of a desktop screenshot taken at display scale 2.
 
-usage: scaled.py SHOT.png X Y WIDTH HEIGHT
+usage: scaled.py SHOT.png X Y WIDTH HEIGHT [strip|readouts]
 X, Y, WIDTH, HEIGHT: the chart frame on the screen in device pels (top-left origin, as
-xwininfo gives it). Checks that the frame is twice the chart's logical 162 x 64, that every
-column of the strip is a pair of equal device columns whose bar rises from the strip's floor
-by whole logical pels, that the newest bar shows, and that the read-outs' text is rendered at
-the device's resolution: a pel-doubled picture consists of uniform 2 x 2 blocks only and has
-no grey level that its blocks' first pels lack. Prints what it measured; exit 1 on a failure.
+xwininfo gives it). Checks that the frame is twice the chart's logical 162 x 64, then (both
+unless one is named) its strip: every column is a pair of equal device columns whose bar
+rises from the strip's floor by whole logical pels, and the newest bar shows; its read-outs:
+their text is rendered at the device's resolution (a pel-doubled picture consists of uniform
+2 x 2 blocks only and has no grey level that its blocks' first pels lack; a chart whose strip
+background reaches under its read-outs is no fit for this check). Prints what it measured;
+exit 1 on a failure.
 """
 import os
 import sys
@@ -27,6 +29,7 @@ def fail(message):
 
 def main():
     path, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:6])
+    parts = sys.argv[6:] or ["strip", "readouts"]
     shot = read_png(path)
     if (w, h) != (N * LOGICAL_WIDTH, N * LOGICAL_HEIGHT):
         fail(f"frame is {w} x {h}, not {N} x {LOGICAL_WIDTH} x {LOGICAL_HEIGHT}")
@@ -34,6 +37,13 @@ def main():
     def pel(fx, fy):  # frame-relative device pel, top-left origin
         return shot.pixel(x + fx, y + fy)
 
+    if "strip" in parts:
+        check_strip(pel, h)
+    if "readouts" in parts:
+        check_readouts(pel, h)
+
+
+def check_strip(pel, h):
     # The strip, in logical frame pels from the left: columns cw-122 ... cw-3 (cw-2 stays
     # empty, cw-1 is the border); rows from the bottom: 2 ... 42 (0 border, 1 empty).
     cw = LOGICAL_WIDTH
@@ -57,7 +67,10 @@ def main():
         fail("the newest bar is empty")
     print(f"strip: equal device column pairs; newest bar {newest} device pels high")
 
+
+def check_readouts(pel, h):
     # The read-outs: left of the strip, below the title row.
+    cw = LOGICAL_WIDTH
     left, right = N * 1, N * (cw - 123)
     top, bottom = N * 21, h - N * 1
     inked = split = 0

@@ -52,11 +52,8 @@ apart() {  # apart PID: that process is in a network namespace other than the sc
     local ns
     ns=$(readlink "/proc/$1/ns/net" 2>/dev/null) && [ "$ns" != "$own_net" ]
 }
-for i in $(seq 50); do
-    apart "$sender" && apart "$receiver" && break
-    sleep 0.1
-done
-apart "$sender" && apart "$receiver" || skip "no network namespace of our own could be made"
+both_apart() { apart "$sender" && apart "$receiver"; }
+wait_for 5 both_apart || skip "no network namespace of our own could be made"
 S=(nsenter -t "$sender" -n)
 R=(nsenter -t "$receiver" -n)
 ip link add tavsnd netns "/proc/$sender/ns/net" type veth peer name tavrcv \
@@ -113,11 +110,12 @@ E2E_PIDS+=($!)
 E2E_PIDS+=($!)
 chart=$(wait_window "Tcp GvB" 20) || fail "Tcp GvB did not open"
 xdotool windowmove "$chart" 100 100
-sleep 0.5
+wait_at "$chart" 100 100 || fail "Tcp GvB did not move"
 read -r x y w h < <(geometry "$chart")
 
 streamed=$(((period + 8) * ${#cases[@]} + 10))
-for i in $(seq 20); do "${R[@]}" ss -ltn | grep -q ':5001 ' && break; sleep 0.1; done
+listening() { "${R[@]}" ss -ltn | grep -q ':5001 '; }
+wait_for 10 listening || fail "the receiver does not listen"
 "${die_with_script[@]}" "${S[@]}" python3 "$here/load.py" segments 10.231.0.2 5001 "$streamed" &
 E2E_PIDS+=($!)
 
@@ -127,16 +125,12 @@ statistics() {
     local before
     before=$(grep -c $'^dialog\t' "$OS2_DIALOG_LOG" || true)
     xdotool mousemove $((x + w - 40)) $((y + h - 20)) click --repeat 2 --delay 80 1
-    for i in $(seq 50); do
-        [ "$(grep -c $'^dialog\t' "$OS2_DIALOG_LOG" || true)" -gt "$before" ] && break
-        sleep 0.1
-    done
+    wait_lines "$OS2_DIALOG_LOG" $'^dialog\t' $((before + 1)) &&
+        wait_shown "Tcp GvB" 2 || fail "a double click on Tcp GvB showed no statistics"
     local text
     text=$(dialog_text "Tcp GvB")
-    [ -n "$text" ] || fail "a double click on Tcp GvB showed no statistics"
-    sleep 0.3
     press_button "Tcp GvB" "OK" || fail "the statistics box has no OK button"
-    sleep 0.3
+    wait_shown "Tcp GvB" 1 || fail "OK did not close the statistics box"
     printf '%b' "$text" | awk '/^Window Scale/ { s = $3 } /^Current Max/ { m = $3 }
         /^Current Avg/ { a = $3 } END { gsub(",", "", s); gsub(",", "", m); gsub(",", "", a)
         print s, m, a }'
@@ -152,7 +146,9 @@ for case in "${cases[@]}"; do
         attempts=$!
         E2E_PIDS+=("$attempts")
     fi
-    pause 5 # the samples taken across the change have gone by, attempts are steady
+    # The sample taken across the change lies outside the newest ones read below (one period
+    # of slack); unanswered attempts are steady once the first of them have been given up.
+    if [ -n "$attempts" ]; then pause 5; else pause 3; fi
     read -r in0 out0 re0 < <(tcp_counters)
     pause "$period"
     read -r in1 out1 re1 < <(tcp_counters)

@@ -21,13 +21,15 @@ _dialog_handle() {
         "$OS2_DIALOG_LOG"
 }
 
+_dialog_shown() {
+    local handle
+    handle=$(_dialog_handle "$1")
+    [ -n "$handle" ] && echo "$handle"
+}
+
 wait_dialog() {
-    local title=$1 limit=${2:-10} handle="" i
-    for i in $(seq $((limit * 10))); do
-        handle=$(_dialog_handle "$title")
-        [ -n "$handle" ] && { echo "$handle"; return 0; }
-        sleep 0.1
-    done
+    local title=$1 limit=${2:-10}
+    wait_for "$limit" _dialog_shown "$title" && return 0
     echo "dialog '$title' was not shown within ${limit}s" >&2
     return 1
 }
