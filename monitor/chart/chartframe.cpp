@@ -4,8 +4,6 @@
 
 #include "chartwin.h"
 
-#include "../shell/windowtable.h"
-
 #include <algorithm>
 #include <vector>
 

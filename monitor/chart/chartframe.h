@@ -3,6 +3,9 @@
 
 #include <os2.h>
 
+// Application name of every profile entry of the monitor (switches and chart positions).
+#define MONITOR_APP_NAME "Tavrelon"
+
 // Creates a chart window on the calling (message-loop) thread; the client handle goes to
 // *client. Fails only when no frame window could be created.
 BOOL CreateChartFrame(HAB hab, PCSZ title, HWND* client, USHORT frameId);

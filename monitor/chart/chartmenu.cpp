@@ -3,8 +3,6 @@
 #include "chartwin.h"
 
 #include "../../common/help/help.h"
-#include "../shell/about.h"
-#include "../shell/settings.h"
 
 #include <vector>
 
@@ -69,18 +67,33 @@ void DisplayChartHelp(HWND hwnd) {
                MPFROMSHORT(HM_RESOURCEID));
 }
 
+namespace {
+
+ChartMenuWindows programWindows = {nullptr, nullptr};
+
+void Open(HWND (*open)(void)) {
+    if (open)
+        open();
+}
+
+} // namespace
+
+void SetChartMenuWindows(ChartMenuWindows windows) {
+    programWindows = windows;
+}
+
 void ChartMenuMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, const ChartData* data) {
     switch (msg) {
     case WM_COMMAND:
         switch (SHORT1FROMMP(mp1)) {
         case IDM_CHART_PROPERTIES:
-            OpenSettingsDialog();
+            Open(programWindows.openSettings);
             break;
         case IDM_CHART_HELP:
             DisplayChartHelp(hwnd);
             break;
         case IDM_CHART_ABOUT:
-            OpenAboutWindow();
+            Open(programWindows.openAbout);
             break;
         }
         break;
@@ -90,7 +103,7 @@ void ChartMenuMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, const ChartD
         break;
 
     case WM_BUTTON2DBLCLK:
-        OpenSettingsDialog();
+        Open(programWindows.openSettings);
         break;
 
     case HM_ERROR:

@@ -23,6 +23,14 @@ void DrawNewChartBar(HWND hwnd, const ChartData* data, int64_t value, ULONG colo
 void PaintChart(HWND hwnd, const ChartData* data);
 
 // chartmenu.cpp
+// The program's windows that a chart's menu opens, each anew every time: the settings dialog
+// (Properties, or a double click with button 2) and the about window (About). The program
+// sets them before its first chart opens; until then those commands do nothing.
+typedef struct _ChartMenuWindows {
+    HWND (*openSettings)(void);
+    HWND (*openAbout)(void);
+} ChartMenuWindows;
+void SetChartMenuWindows(ChartMenuWindows windows);
 void AddChartMenuItems(HWND frame);
 void ShowChartStatistics(HWND hwnd, const ChartData* data);
 void DisplayChartHelp(HWND hwnd);

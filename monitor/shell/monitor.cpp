@@ -5,6 +5,8 @@
 #include "monitor.h"
 
 #include "about.h"
+#include "chartwin.h"
+#include "settings.h"
 #include "windowtable.h"
 
 int RunMonitor(void) {
@@ -14,6 +16,7 @@ int RunMonitor(void) {
     if (hab == NULLHANDLE)
         return 1;
     HMQ hmq = WinCreateMsgQueue(hab, 0);
+    SetChartMenuWindows({OpenSettingsDialog, OpenAboutWindow});
 
     if (ReadWindowSwitch("AboutWindow"))
         OpenAboutWindow();

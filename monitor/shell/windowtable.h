@@ -2,10 +2,9 @@
 // start-up, with the on/off switch of each in the user profile.
 #pragma once
 
-#include <os2.h>
+#include "chartframe.h" // MONITOR_APP_NAME
 
-// Application name of every profile entry of the monitor (switches and chart positions).
-#define MONITOR_APP_NAME "Tavrelon"
+#include <os2.h>
 
 typedef struct _MonitorWindowEntry {
     USHORT id;           // check box of the entry in the settings dialog

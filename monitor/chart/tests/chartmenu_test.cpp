@@ -2,6 +2,8 @@
 // window from the system menu and the double clicks, and the chart's help routing.
 #include "../../tests/headless.h"
 
+#include "../../shell/about.h"
+#include "../../shell/settings.h"
 #include "chartframe.h"
 #include "chartmsg.h"
 #include "chartwin.h"
@@ -13,6 +15,15 @@ namespace {
 
 class ChartMenu : public HeadlessDesktop {
   protected:
+    // The program's own windows behind the menu, as the monitor sets them at start-up.
+    void SetUp() override {
+        HeadlessDesktop::SetUp();
+        SetChartMenuWindows({OpenSettingsDialog, OpenAboutWindow});
+    }
+    void TearDown() override {
+        SetChartMenuWindows({nullptr, nullptr});
+        HeadlessDesktop::TearDown();
+    }
     void Open(PCSZ title, USHORT id) {
         ASSERT_TRUE(CreateChartFrame(hab, title, &client, id));
         frame = WinQueryWindow(client, QW_PARENT);
