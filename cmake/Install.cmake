@@ -19,10 +19,8 @@ install(TARGETS tav_cmd tav_attrib tav_view RUNTIME DESTINATION ${_tav_layer})
 install(TARGETS so32dll LIBRARY DESTINATION ${_tav_layer}/dll
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # The module of a system that watches another host: the same name, a folder of its own.
-if(TARGET so32snmp)
-  install(TARGETS so32snmp LIBRARY DESTINATION ${_tav_layer}/dll/snmp
-          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endif()
+install(TARGETS so32snmp LIBRARY DESTINATION ${_tav_layer}/dll/snmp
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${TAV_DIST_DIR}/ DESTINATION ${_tav_layer}/dist USE_SOURCE_PERMISSIONS)
 # The distribution set's copies of the programs are stripped with the programs themselves.
 install(CODE "

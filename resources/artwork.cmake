@@ -30,8 +30,6 @@ add_library(tav_artwork STATIC ${TAV_ARTWORK_CPP})
 target_include_directories(tav_artwork PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/artwork)
 target_link_libraries(tav_artwork PUBLIC os2api)
 
-if(TARGET os2pm_dialogs AND TARGET os2testing_system)
-  tav_add_test(artwork_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/artwork/tests/artwork_test.cpp
-    LIBS tav_artwork os2pm_dialogs os2pm_core os2testing_system)
-endif()
+tav_add_test(artwork_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/artwork/tests/artwork_test.cpp
+  LIBS tav_artwork os2pm_dialogs os2pm_core os2testing_system)

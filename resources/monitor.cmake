@@ -6,6 +6,3 @@ target_include_directories(tav_monitor_resources PUBLIC ${CMAKE_CURRENT_LIST_DIR
 target_compile_definitions(tav_monitor_resources PRIVATE
   TAV_VERSION_TEXT="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 target_link_libraries(tav_monitor_resources PUBLIC os2 tav_artwork)
-
-# The tests of the windows these templates describe.
-include(${PROJECT_SOURCE_DIR}/monitor/shell/tests/about_settings.cmake)

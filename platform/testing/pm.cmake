@@ -2,8 +2,5 @@
 # desktop coordinates, pumping the loop, window pixels, the beep log, failing timers.
 add_library(os2testing_pm STATIC ${CMAKE_CURRENT_LIST_DIR}/pm/pm_testing.cpp)
 target_include_directories(os2testing_pm PUBLIC ${CMAKE_CURRENT_LIST_DIR}/pm)
-target_link_libraries(os2testing_pm PUBLIC os2internal os2pm_core os2testing_system GTest::gtest)
-if(TARGET os2testing_pixels)
-  target_link_libraries(os2testing_pm PUBLIC os2testing_pixels)
-  target_compile_definitions(os2testing_pm PRIVATE TAV_HAVE_PIXELS=1)
-endif()
+target_link_libraries(os2testing_pm PUBLIC os2internal os2pm_core os2testing_system
+                      os2testing_pixels GTest::gtest)

@@ -127,12 +127,10 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE:
         CreateFrameControls(hwnd, w->frameFlags);
         FormatFrame(hwnd);
-#ifdef TAV_HAVE_RESOURCES
         // Top-level frames show the program's icon until they are given one of their own.
         if (IsTopLevel(w))
             if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, 1))
                 SetFrameIcon(w, icon);
-#endif
         return nullptr;
     case WM_SIZE:
         FormatFrame(hwnd);
@@ -311,11 +309,9 @@ HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreat
         if (phwndClient)
             *phwndClient = client;
     }
-#ifdef TAV_HAVE_RESOURCES
     if ((fcf & FCF_ICON) && IsValid(frame))
         if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources))
             WinSendMsg(frame, WM_SETICON, MPFROMP(reinterpret_cast<void*>(icon)), MPVOID);
-#endif
     if (visible && IsValid(frame))
         WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
     return IsValid(frame) ? frame : 0;

@@ -1,5 +1,6 @@
 // What the rest of the layer may ask of the window manager beyond the flat API: the help hook
-// that WinDefWindowProc calls for WM_HELP, the frame's own procedure (dialogs are frames and
+// that WinDefWindowProc calls for WM_HELP, the register of running programs that hears of the
+// program's first queue, the frame's own procedure (dialogs are frames and
 // pass on what they do not handle), the display driver, and the controls that tests use.
 #pragma once
 
@@ -13,6 +14,15 @@ namespace os2::pm {
 // WM_HELP reaching WinDefWindowProc goes to the hook; without one it goes to the owner.
 using HelpHook = MRESULT (*)(HWND hwnd, MPARAM mp1, MPARAM mp2);
 void SetHelpHook(HelpHook hook);
+
+// The program's first message queue makes it one of the system's running programs: `enter`
+// hears of that queue (a shutdown of the system quits the program through it), `leave` of its
+// end. Set before any queue exists; without it a queue is only a queue.
+struct RunningProgramHook {
+    void (*enter)(HMQ hmq);
+    void (*leave)();
+};
+void SetRunningProgramHook(RunningProgramHook hook);
 
 // The procedure of WC_FRAME windows.
 MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -16,10 +16,6 @@
 #include <algorithm>
 #include <atomic>
 
-#ifdef TAV_HAVE_RUNNING
-#include "running.h"
-#endif
-
 namespace os2::pm {
 
 namespace {
@@ -27,6 +23,7 @@ namespace {
 bool quitSeen = false;
 std::atomic<HMQ> registeredQueue{0}; // the queue that answers the system's quit requests
 POINTL pointer{0, 0};                // last known pointer position on the desktop
+RunningProgramHook runningPrograms{nullptr, nullptr}; // set before the first queue
 thread_local POINTL dispatched{0, 0};
 
 // The filter of WinGetMsg/WinPeekMsg: a window and its descendants, and a message range
@@ -310,6 +307,10 @@ void SetTimerFailure(bool fail) {
     G().failTimers = fail;
 }
 
+void SetRunningProgramHook(RunningProgramHook hook) {
+    runningPrograms = hook;
+}
+
 } // namespace os2::pm
 
 using namespace os2::pm;
@@ -329,14 +330,10 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
         slot->capacity = std::max<size_t>(static_cast<size_t>(cmsg), 1u << 16);
     HMQ hmq = slot->hmq;
     guard.unlock();
-#ifdef TAV_HAVE_RUNNING
-    // The program's first queue makes it one of the system's running programs: a shutdown
-    // of the system ends it with WM_QUIT.
-    if (!registeredQueue) {
+    if (runningPrograms.enter && !registeredQueue) {
         registeredQueue = hmq;
-        os2::wps::RegisterRunningProgram([hmq] { WinPostQueueMsg(hmq, WM_QUIT, MPVOID, MPVOID); });
+        runningPrograms.enter(hmq);
     }
-#endif
     return hmq;
 }
 
@@ -358,12 +355,10 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
     }
     for (HWND h : mine)
         WinDestroyWindow(h);
-#ifdef TAV_HAVE_RUNNING
-    if (hmq == registeredQueue) {
-        os2::wps::UnregisterRunningProgram();
+    if (runningPrograms.leave && hmq == registeredQueue) {
+        runningPrograms.leave();
         registeredQueue = 0;
     }
-#endif
     std::lock_guard<std::mutex> guard(G().lock);
     G().queues.erase(std::this_thread::get_id());
     return TRUE;

@@ -2,14 +2,11 @@
 #include "pm_testing.h"
 
 #include "pm/core/hooks.h"
+#include "testing/pixels/pixels.h"
 
 #include <chrono>
 #include <fstream>
 #include <thread>
-
-#ifdef TAV_HAVE_PIXELS
-#include "testing/pixels/pixels.h"
-#endif
 
 namespace os2::testing {
 
@@ -173,17 +170,12 @@ int CountPixels(HWND hwnd, uint32_t rgb, const RECTL* rect) {
 }
 
 bool SaveDesktopPng(const std::string& path) {
-#ifdef TAV_HAVE_PIXELS
     display::HeadlessDriver* d = Headless();
     std::string error;
     if (d && SaveDesktopPng(*d, path, error))
         return true;
     ADD_FAILURE() << "cannot save " << path << ": " << error;
     return false;
-#else
-    (void)path;
-    return false;
-#endif
 }
 
 std::vector<Tone> Bells() {
