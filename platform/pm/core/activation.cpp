@@ -211,13 +211,28 @@ bool IsModalityExempt(HWND hwnd) {
 
 using namespace os2::pm;
 
+namespace {
+
+// The focus and the capture move on threads of the window manager: to a window of the
+// caller's own, or to none.
+bool MayTake(HWND hwnd) {
+    if (hwnd)
+        return OwnWin(hwnd) != nullptr;
+    if (ThreadQueue())
+        return true;
+    SetError(PMERR_NO_MSG_QUEUE);
+    return false;
+}
+
+} // namespace
+
 BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
+    if (!MayTake(hwndNewFocus))
+        return FALSE;
+    Window* n = Win(hwndNewFocus);
     HWND old = G().focus;
     if (hwndNewFocus == old)
         return TRUE;
-    Window* n = Win(hwndNewFocus);
-    if (hwndNewFocus && !n)
-        return FALSE;
     G().focus = hwndNewFocus;
     if (Window* o = Win(old)) {
         if (Window* top = TopLevelOf(o); top && (!n || TopLevelOf(n) != top))
@@ -239,7 +254,7 @@ HWND APIENTRY WinQueryFocus(HWND) {
 }
 
 BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     ActivateTopLevel(TopLevelOf(w));
@@ -251,7 +266,7 @@ HWND APIENTRY WinQueryActiveWindow(HWND) {
 }
 
 BOOL APIENTRY WinSetCapture(HWND, HWND hwnd) {
-    if (hwnd && !IsValid(hwnd))
+    if (!MayTake(hwnd))
         return FALSE;
     G().capture = hwnd;
     return TRUE;

@@ -10,20 +10,16 @@ namespace os2::pm {
 
 namespace {
 
+// The program's frames that have a host window, of whichever thread: with the lock held.
 std::vector<Window*> TopLevelFrames() {
-    std::vector<HWND> tops;
-    {
-        std::lock_guard<std::mutex> guard(G().lock);
-        tops = G().topLevels;
-    }
     std::vector<Window*> frames;
-    for (HWND h : tops)
-        if (Window* w = Win(h); w && HostWindow(w) && w->cls->name == WC_FRAME)
+    for (HWND h : G().topLevels)
+        if (Window* w = FindLocked(h); w && HostWindow(w) && w->cls->name == WC_FRAME)
             frames.push_back(w);
     return frames;
 }
 
-// The program's first unowned frame, as a shell would have started it.
+// The program's first unowned frame, as a shell would have started it; with the lock held.
 Window* FirstFrame(const Window* except) {
     Window* first = nullptr;
     for (Window* w : TopLevelFrames())
@@ -39,12 +35,15 @@ display::WindowId HostWindow(const Window* w) {
 }
 
 display::TopLevelInfo HostInfo(const Window* w) {
+    std::lock_guard<std::mutex> guard(G().lock);
     display::TopLevelInfo info;
     info.rect = display::Rect{w->x, w->y, w->cx, w->cy};
     info.title = w->text;
     info.taskList =
         (w->frameFlags & FCF_TASKLIST) ? display::TaskList::Listed : display::TaskList::Hidden;
-    Window* owner = TopLevelOf(Win(w->owner));
+    Window* owner = FindLocked(w->owner);
+    while (owner && owner->parent != HWND_DESKTOP)
+        owner = owner->parent == HWND_OBJECT ? nullptr : FindLocked(owner->parent);
     if (w->cls->name == WC_MENU)
         info.role = display::Role::Menu;
     else if (owner)
@@ -59,18 +58,24 @@ display::TopLevelInfo HostInfo(const Window* w) {
 // A program none of whose windows asks for a window-list entry still has one: its first
 // unowned frame. Owned windows stay out of the list.
 void UpdateTaskList() {
-    std::vector<Window*> frames = TopLevelFrames();
-    bool asked = std::any_of(frames.begin(), frames.end(),
-                             [](const Window* w) { return (w->frameFlags & FCF_TASKLIST) != 0; });
-    Window* first = asked ? nullptr : FirstFrame(nullptr);
-    for (Window* w : frames) {
-        bool listed = (w->frameFlags & FCF_TASKLIST) || w == first;
-        if (listed == w->top->listed)
-            continue;
-        w->top->listed = listed;
-        G().driver->SetTaskList(HostWindow(w),
-                                listed ? display::TaskList::Listed : display::TaskList::Hidden);
+    std::vector<std::pair<display::WindowId, bool>> changed;
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        std::vector<Window*> frames = TopLevelFrames();
+        bool asked = std::any_of(frames.begin(), frames.end(), [](const Window* w) {
+            return (w->frameFlags & FCF_TASKLIST) != 0;
+        });
+        Window* first = asked ? nullptr : FirstFrame(nullptr);
+        for (Window* w : frames) {
+            bool listed = (w->frameFlags & FCF_TASKLIST) || w == first;
+            if (listed != w->top->listed) {
+                w->top->listed = listed;
+                changed.emplace_back(HostWindow(w), listed);
+            }
+        }
     }
+    for (auto [id, listed] : changed)
+        G().driver->SetTaskList(id, listed ? display::TaskList::Listed : display::TaskList::Hidden);
 }
 
 display::WindowId DriverWindowOf(HWND hwnd) {

@@ -17,6 +17,10 @@ namespace os2::pm {
 namespace {
 
 int headlessWidth = 0, headlessHeight = 0, headlessScale = 1;
+
+// Start and end of the window manager take turns: the first start opens the display once, the
+// last end closes it, whichever threads they come from.
+std::mutex startLock;
 HAB nextHab = 1;
 
 bool HeadlessFromEnvironment(int& w, int& h) {
@@ -78,6 +82,7 @@ using namespace os2::pm;
 namespace display = os2::display;
 
 HAB APIENTRY WinInitialize(ULONG) {
+    std::lock_guard<std::mutex> start(startLock);
     if (!G().driver) {
         if (!OpenDisplay())
             return 0;
@@ -92,6 +97,7 @@ HAB APIENTRY WinInitialize(ULONG) {
 }
 
 BOOL APIENTRY WinTerminate(HAB) {
+    std::lock_guard<std::mutex> start(startLock);
     if (G().initCount == 0)
         return FALSE;
     if (--G().initCount > 0)
@@ -119,10 +125,7 @@ BOOL APIENTRY WinTerminate(HAB) {
 }
 
 ULONG APIENTRY WinGetLastError(HAB) {
-    std::lock_guard<std::mutex> guard(G().lock);
-    ULONG e = G().lastError;
-    G().lastError = 0;
-    return e;
+    return TakeError();
 }
 
 LONG APIENTRY WinQuerySysValue(HWND, LONG iSysValue) {

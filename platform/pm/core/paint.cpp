@@ -16,13 +16,6 @@ namespace os2::pm {
 
 namespace {
 
-struct PsInfo {
-    HWND hwnd = 0;
-    bool ownedByPaint = false; // made by WinBeginPaint, released by WinEndPaint
-    bool programPs = false;    // the program's own space, re-clipped for a paint
-};
-std::map<HPS, PsInfo> spaces;
-
 RectList ChildRects(Window* w) {
     RectList r;
     bool frame = IsFrame(w);
@@ -203,11 +196,11 @@ void PresentAll() {
         tops = G().topLevels;
     }
     for (HWND h : tops) {
-        Window* w = Win(h);
+        // Each thread presents its own windows.
+        Window* w = OwnWin(h);
         if (!w || !w->top || w->top->dirty.Empty())
             continue;
-        if (!(w->style & WS_VISIBLE) || !w->top->driverId ||
-            w->queue->thread != std::this_thread::get_id()) {
+        if (!(w->style & WS_VISIBLE) || !w->top->driverId) {
             if (!(w->style & WS_VISIBLE))
                 w->top->dirty.Clear();
             continue;
@@ -274,6 +267,28 @@ bool FindPaint(Queue& q, HWND& hwnd) {
     return best != nullptr;
 }
 
+bool InvalidateFromOtherThread(HWND hwnd, ForeignInvalidation inv) {
+    std::lock_guard<std::mutex> guard(G().lock);
+    auto it = G().windows.find(hwnd);
+    if (it == G().windows.end() || it->second->queue->thread == std::this_thread::get_id())
+        return false;
+    Queue& q = *it->second->queue;
+    q.invalidations.push_back(std::move(inv));
+    WakeLocked(q);
+    return true;
+}
+
+void RunForeignInvalidations(Queue& q) {
+    std::vector<ForeignInvalidation> handed;
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        handed.swap(q.invalidations);
+    }
+    for (const ForeignInvalidation& inv : handed)
+        if (Window* w = Win(inv.hwnd))
+            InvalidateWindow(w, inv.whole ? RectList(WindowRect(w)) : inv.area, inv.children);
+}
+
 void DropHandlePaints(Window* w) {
     w->update.Clear();
 }
@@ -292,29 +307,35 @@ BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChild
             tops = G().topLevels;
         }
         for (HWND t : tops)
-            if (Window* w = Win(t))
-                InvalidateWindow(w, RectList(WindowRect(w)), true);
+            WinInvalidateRect(t, nullptr, TRUE);
         return TRUE;
     }
-    Window* w = Win(hwnd);
+    ForeignInvalidation inv{hwnd, !prcl, prcl ? RectList(*prcl) : RectList(),
+                            fIncludeChildren != FALSE};
+    if (InvalidateFromOtherThread(hwnd, inv))
+        return TRUE;
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
-    InvalidateWindow(w, UpdateOf(w, prcl), fIncludeChildren != FALSE);
+    InvalidateWindow(w, UpdateOf(w, prcl), inv.children);
     return TRUE;
 }
 
 BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
-    Window* w = Win(hwnd);
-    if (!w)
-        return FALSE;
     if (!hrgn)
         return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
-    InvalidateWindow(w, AreaOf(hrgn), fIncludeChildren != FALSE);
+    ForeignInvalidation inv{hwnd, false, AreaOf(hrgn), fIncludeChildren != FALSE};
+    if (InvalidateFromOtherThread(hwnd, inv))
+        return TRUE;
+    Window* w = OwnWin(hwnd);
+    if (!w)
+        return FALSE;
+    InvalidateWindow(w, inv.area, inv.children);
     return TRUE;
 }
 
 BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     ValidateTree(w, UpdateOf(w, prcl), fIncludeChildren != FALSE);
@@ -322,17 +343,17 @@ BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildre
 }
 
 BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
-    Window* w = Win(hwnd);
-    if (!w)
-        return FALSE;
     if (!hrgn)
         return WinValidateRect(hwnd, nullptr, fIncludeChildren);
+    Window* w = OwnWin(hwnd);
+    if (!w)
+        return FALSE;
     ValidateTree(w, AreaOf(hrgn), fIncludeChildren != FALSE);
     return TRUE;
 }
 
 BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     if (prcl)
@@ -341,7 +362,7 @@ BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
 }
 
 BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     if (!w->update.Empty())
@@ -355,7 +376,7 @@ BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
 }
 
 HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return 0;
     RectList update = w->update;
@@ -366,10 +387,10 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
     RectList clip = VisibleRegion(w);
     clip.Intersect(update);
     gpi::PsTarget target = MakeTarget(w, clip);
-    if (hps && spaces.count(hps)) {
-        std::vector<display::Rect> c = target.clip;
-        gpi::SetPSClip(hps, c);
-        spaces[hps].programPs = true;
+    auto& spaces = w->queue->spaces;
+    if (auto it = spaces.find(hps); hps && it != spaces.end()) {
+        gpi::SetPSClip(hps, target.clip);
+        it->second.programPs = true;
         return hps;
     }
     if (!target.store)
@@ -381,12 +402,15 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
 }
 
 BOOL APIENTRY WinEndPaint(HPS hps) {
-    auto it = spaces.find(hps);
-    if (it == spaces.end())
+    auto q = ThreadQueue();
+    if (!q)
+        return FALSE;
+    auto it = q->spaces.find(hps);
+    if (it == q->spaces.end())
         return FALSE;
     if (it->second.ownedByPaint) {
         gpi::DestroyPS(hps);
-        spaces.erase(it);
+        q->spaces.erase(it);
         return TRUE;
     }
     it->second.programPs = false;
@@ -396,7 +420,7 @@ BOOL APIENTRY WinEndPaint(HPS hps) {
 }
 
 HPS APIENTRY WinGetPS(HWND hwnd) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return 0;
     gpi::PsTarget target = MakeTarget(w, VisibleRegion(w));
@@ -404,22 +428,21 @@ HPS APIENTRY WinGetPS(HWND hwnd) {
         return 0;
     HPS made = gpi::CreatePS(target);
     if (made)
-        spaces[made] = PsInfo{hwnd, false, false};
+        w->queue->spaces[made] = PsInfo{hwnd, false, false};
     return made;
 }
 
 BOOL APIENTRY WinReleasePS(HPS hps) {
-    auto it = spaces.find(hps);
-    if (it == spaces.end())
+    auto q = ThreadQueue();
+    if (!q || !q->spaces.erase(hps))
         return FALSE;
     gpi::DestroyPS(hps);
-    spaces.erase(it);
     return TRUE;
 }
 
 LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScroll,
                               const RECTL* prclClip, HRGN hrgnUpdate, PRECTL prclUpdate, ULONG fs) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return RGN_ERROR;
     RECTL whole = WindowRect(w);

@@ -97,7 +97,7 @@ BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {
 
 BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                               ULONG fl) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     if (!(fl & SWP_NOADJUST) && (fl & (SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_HIDE | SWP_ZORDER))) {
@@ -165,7 +165,7 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
 }
 
 BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     bool shown = (w->style & WS_VISIBLE) != 0;
@@ -200,7 +200,7 @@ BOOL APIENTRY WinIsWindowVisible(HWND hwnd) {
 }
 
 BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     bool enabled = !(w->style & WS_DISABLED);

@@ -60,17 +60,17 @@ QMSG MakeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // Puts a message on a queue and wakes its thread. Called with the lock held.
 bool PushLocked(Queue& q, const QMSG& m) {
     if (q.posted.size() >= q.capacity) {
-        G().lastError = PMERR_QUEUE_FULL;
+        SetError(PMERR_QUEUE_FULL);
         return false;
     }
     q.posted.push_back(m);
-    q.wakeup.notify_all();
-    if (q.sleepingInDriver && G().driver) {
-        // One wake-up is enough until the owner looks at its queue again.
-        q.sleepingInDriver = false;
-        G().driver->Wake();
-    }
+    WakeLocked(q);
     return true;
+}
+
+// Something arrived that the owner must look at before it waits. Called with the lock held.
+bool WorkWaiting(const Queue& q) {
+    return !q.posted.empty() || !q.sent.empty() || !q.invalidations.empty();
 }
 
 // Runs the sends other threads left for this one.
@@ -160,6 +160,7 @@ void PresentNowAndThen() {
 
 bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
     RunSentMessages(q);
+    RunForeignInvalidations(q);
     PresentNowAndThen();
     if (TakePosted(q, out, filter, first, last, remove))
         return true;
@@ -196,7 +197,7 @@ void WaitForWork(Queue& q) {
     if (display) {
         {
             std::lock_guard<std::mutex> guard(G().lock);
-            if (!q.posted.empty() || !q.sent.empty())
+            if (WorkWaiting(q))
                 return;
             q.sleepingInDriver = true;
         }
@@ -206,7 +207,7 @@ void WaitForWork(Queue& q) {
         return;
     }
     std::unique_lock<std::mutex> guard(G().lock);
-    if (!q.posted.empty() || !q.sent.empty())
+    if (WorkWaiting(q))
         return;
     if (timeout < 0)
         q.wakeup.wait(guard);
@@ -215,6 +216,15 @@ void WaitForWork(Queue& q) {
 }
 
 } // namespace
+
+void WakeLocked(Queue& q) {
+    q.wakeup.notify_all();
+    if (q.sleepingInDriver && G().driver) {
+        // One wake-up is enough until the owner looks at its queue again.
+        q.sleepingInDriver = false;
+        G().driver->Wake();
+    }
+}
 
 std::shared_ptr<Queue> ThreadQueue() {
     std::lock_guard<std::mutex> guard(G().lock);
@@ -226,7 +236,7 @@ bool PostTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     std::lock_guard<std::mutex> guard(G().lock);
     auto it = G().windows.find(hwnd);
     if (it == G().windows.end() || !it->second->queue) {
-        G().lastError = PMERR_INVALID_HWND;
+        SetError(PMERR_INVALID_HWND);
         return false;
     }
     return PushLocked(*it->second->queue, MakeMessage(hwnd, msg, mp1, mp2));
@@ -319,7 +329,7 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
     std::unique_lock<std::mutex> guard(G().lock);
     auto& slot = G().queues[std::this_thread::get_id()];
     if (slot) {
-        G().lastError = PMERR_INVALID_PARAMETER;
+        SetError(PMERR_INVALID_PARAMETER);
         return 0;
     }
     slot = std::make_shared<Queue>();
@@ -431,7 +441,7 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         std::lock_guard<std::mutex> guard(G().lock);
         auto it = G().windows.find(hwnd);
         if (it == G().windows.end()) {
-            G().lastError = PMERR_INVALID_HWND;
+            SetError(PMERR_INVALID_HWND);
             return nullptr;
         }
         target = it->second->queue;
@@ -448,9 +458,7 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     {
         std::lock_guard<std::mutex> guard(G().lock);
         target->sent.push_back(&s);
-        target->wakeup.notify_all();
-        if (target->sleepingInDriver && G().driver)
-            G().driver->Wake();
+        WakeLocked(*target);
     }
     for (;;) {
         RunSentMessages(*mine);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace os2::pm {
 
@@ -124,19 +125,44 @@ State& G() {
     return state;
 }
 
-Window* Win(HWND hwnd) {
-    std::lock_guard<std::mutex> guard(G().lock);
+Window* FindLocked(HWND hwnd) {
     auto it = G().windows.find(hwnd);
     return it == G().windows.end() ? nullptr : it->second.get();
+}
+
+Window* Win(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(G().lock);
+    return FindLocked(hwnd);
+}
+
+Window* OwnWin(HWND hwnd) {
+    std::lock_guard<std::mutex> guard(G().lock);
+    auto it = G().windows.find(hwnd);
+    if (it == G().windows.end()) {
+        SetError(PMERR_INVALID_HWND);
+        return nullptr;
+    }
+    // Only this thread can destroy its window: the record outlives the lock.
+    if (it->second->queue->thread != std::this_thread::get_id()) {
+        SetError(PMERR_NOT_SAME_THREAD);
+        return nullptr;
+    }
+    return it->second.get();
 }
 
 bool IsValid(HWND hwnd) {
     return Win(hwnd) != nullptr;
 }
 
+// An anchor block belongs to one thread, and so does its last error.
+thread_local ULONG lastError = 0;
+
 void SetError(ULONG code) {
-    std::lock_guard<std::mutex> guard(G().lock);
-    G().lastError = code;
+    lastError = code;
+}
+
+ULONG TakeError() {
+    return std::exchange(lastError, 0);
 }
 
 MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -314,8 +340,12 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
     if (w->top && G().driver) {
         display::TopLevelInfo info = HostInfo(w);
         info.className = programName.empty() ? DefaultProgramName() : programName;
-        w->top->listed = info.taskList == display::TaskList::Listed;
-        w->top->driverId = G().driver->CreateTopLevel(info);
+        display::WindowId id = G().driver->CreateTopLevel(info);
+        {
+            std::lock_guard<std::mutex> guard(G().lock);
+            w->top->listed = info.taskList == display::TaskList::Listed;
+            w->top->driverId = id;
+        }
         UpdateTaskList();
     }
 
@@ -333,8 +363,8 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
 }
 
 BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
-    Window* w = Win(hwnd);
-    if (!w || w->queue->thread != std::this_thread::get_id())
+    Window* w = OwnWin(hwnd);
+    if (!w)
         return FALSE;
     if (w->style & WS_VISIBLE)
         WinShowWindow(hwnd, FALSE);
@@ -347,7 +377,7 @@ BOOL APIENTRY WinIsWindow(HAB, HWND hwnd) {
 }
 
 PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w || !pfnwp)
         return nullptr;
     PFNWP old = w->proc;
@@ -378,8 +408,7 @@ namespace {
 
 // The slot holding byte offset `index` (a multiple of four). Predefined classes and classes
 // with fewer bytes still offer the QWL_USER slot.
-uintptr_t* Slot(HWND hwnd, LONG index) {
-    Window* w = Win(hwnd);
+uintptr_t* Slot(Window* w, LONG index) {
     if (!w || index < 0 || index % 4 != 0)
         return nullptr;
     size_t slot = static_cast<size_t>(index) / 4;
@@ -392,14 +421,14 @@ uintptr_t* Slot(HWND hwnd, LONG index) {
 } // namespace
 
 BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
+    Window* w = OwnWin(hwnd);
+    if (!w)
+        return FALSE;
     if (index == QWP_PFNWP) {
-        Window* w = Win(hwnd);
-        if (!w)
-            return FALSE;
         w->proc = reinterpret_cast<PFNWP>(p);
         return TRUE;
     }
-    uintptr_t* s = Slot(hwnd, index);
+    uintptr_t* s = Slot(w, index);
     if (!s)
         return FALSE;
     *s = reinterpret_cast<uintptr_t>(p);
@@ -407,23 +436,22 @@ BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
 }
 
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index) {
-    if (index == QWP_PFNWP) {
-        Window* w = Win(hwnd);
-        return w ? reinterpret_cast<PVOID>(w->proc) : nullptr;
-    }
-    uintptr_t* s = Slot(hwnd, index);
+    Window* w = Win(hwnd);
+    if (w && index == QWP_PFNWP)
+        return reinterpret_cast<PVOID>(w->proc);
+    uintptr_t* s = Slot(w, index);
     return s ? reinterpret_cast<PVOID>(*s) : nullptr;
 }
 
 BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     if (index == QWL_STYLE) {
         w->style = (w->style & WS_VISIBLE) | (ul & ~WS_VISIBLE);
         return TRUE;
     }
-    uintptr_t* s = Slot(hwnd, index);
+    uintptr_t* s = Slot(w, index);
     if (!s)
         return FALSE;
     *s = ul;
@@ -438,19 +466,19 @@ ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index) {
         return w->style;
     if (index == QWL_HMQ)
         return static_cast<ULONG>(w->queue ? w->queue->hmq : 0);
-    uintptr_t* s = Slot(hwnd, index);
+    uintptr_t* s = Slot(w, index);
     return s ? static_cast<ULONG>(*s) : 0;
 }
 
 BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     if (index == QWS_ID) {
         w->id = us;
         return TRUE;
     }
-    uintptr_t* s = index % 2 == 0 ? Slot(hwnd, index - index % 4) : nullptr;
+    uintptr_t* s = index % 2 == 0 ? Slot(w, index - index % 4) : nullptr;
     if (!s)
         return FALSE;
     int shift = (index % 4) * 8;
@@ -466,7 +494,7 @@ USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index) {
         return 0;
     if (index == QWS_ID)
         return w->id;
-    uintptr_t* s = index % 2 == 0 ? Slot(hwnd, index - index % 4) : nullptr;
+    uintptr_t* s = index % 2 == 0 ? Slot(w, index - index % 4) : nullptr;
     if (!s)
         return 0;
     return static_cast<USHORT>(*s >> ((index % 4) * 8));
@@ -541,10 +569,13 @@ BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent) {
 }
 
 BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
-    w->owner = IsValid(hwndNewOwner) ? hwndNewOwner : 0;
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        w->owner = FindLocked(hwndNewOwner) ? hwndNewOwner : 0;
+    }
     if (display::WindowId id = HostWindow(w)) {
         G().driver->SetOwner(id, HostInfo(w).owner);
         UpdateTaskList();
@@ -553,8 +584,8 @@ BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
 }
 
 BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
-    Window* w = Win(hwnd);
-    Window* p = Win(hwndNewParent);
+    Window* w = OwnWin(hwnd);
+    Window* p = w ? OwnWin(hwndNewParent) : nullptr;
     // Only moves between child positions: top-level windows keep their own stores.
     if (!w || !p || IsTopLevel(w) || w->parent == HWND_OBJECT || WinIsChild(hwndNewParent, hwnd))
         return FALSE;
@@ -576,7 +607,7 @@ BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
 // ---- Text ----
 
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w)
         return FALSE;
     w->text = pszText ? pszText : "";
@@ -611,7 +642,7 @@ LONG APIENTRY WinQueryWindowTextLength(HWND hwnd) {
 // ---- Presentation parameters ----
 
 BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w || (cbParam && !pbParam))
         return FALSE;
     const BYTE* p = static_cast<const BYTE*>(pbParam);
@@ -655,7 +686,7 @@ ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, 
 }
 
 BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id) {
-    Window* w = Win(hwnd);
+    Window* w = OwnWin(hwnd);
     if (!w || !w->presParams.erase(id))
         return FALSE;
     CallProc(w, WM_PRESPARAMCHANGED, MPFROMLONG(id), MPVOID);

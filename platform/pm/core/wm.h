@@ -4,9 +4,25 @@
 // activation.cpp (focus, activation, capture and modality), hostwindow.cpp (what the display's
 // host is told of top-level windows) and frame.cpp (standard frames).
 //
-// One lock guards the window table and every queue. It is never held while a window procedure
-// runs: procedures call back into the API freely. Window records are changed only by the
-// thread that owns the window; other threads only look up a window's queue to post to it.
+// The thread contract. One lock guards the window and class tables, every queue's lists and
+// the links between windows (parent, children, owner, host window); it is never held while a
+// window procedure runs: procedures call back into the API freely.
+// - A window belongs to the thread that made it, and only that thread changes it: every call
+//   that changes a window (destroy, position, show, enable, text, words, procedure, owner,
+//   parent, presentation parameters, focus, capture, paint spaces, validation, scrolling)
+//   fails on any other thread, and WinGetLastError says PMERR_NOT_SAME_THREAD. So the owner
+//   reads its records without the lock, and a record Win() gives it stays valid until the
+//   owner destroys the window.
+// - Any thread, also one without a queue, may post to a window or a queue, start and stop a
+//   window's timers, and invalidate a window: the owner is handed the invalidation and carries
+//   it out when it next looks for a message.
+// - A thread with a queue may send to another thread's window: the owner runs the procedure
+//   while the sender waits, running sends made to it meanwhile.
+// - Other threads read a record only with the lock held (FindLocked), and only what is set at
+//   creation or changed under the lock. Queries of a window's text, position or style are for
+//   its own thread.
+// - Presentation spaces belong to the queue of the thread that got them, the last error to the
+//   calling thread.
 #pragma once
 
 #include "display/driver.h"
@@ -50,6 +66,23 @@ struct SentMessage {
     bool done = false;
 };
 
+// A presentation space the layer made for a window; it lives in the queue of the thread that
+// asked for it, the only thread that draws with it.
+struct PsInfo {
+    HWND hwnd = 0;
+    bool ownedByPaint = false; // made by WinBeginPaint, released by WinEndPaint
+    bool programPs = false;    // the program's own space, re-clipped for a paint
+};
+
+// An invalidation asked for by a thread that does not own the window: the owner carries it out
+// the next time it looks for a message. `whole` stands for the window's rectangle.
+struct ForeignInvalidation {
+    HWND hwnd = 0;
+    bool whole = false;
+    RectList area;
+    bool children = false;
+};
+
 struct Queue {
     HMQ hmq = 0;
     HAB hab = 0;
@@ -60,6 +93,8 @@ struct Queue {
     bool sleepingInDriver = false;
     std::vector<Timer> timers;
     size_t capacity = 1u << 20;
+    std::vector<ForeignInvalidation> invalidations; // from other threads, under the lock
+    std::map<HPS, PsInfo> spaces;                   // the owner thread's alone
 };
 
 // What only a top-level window has: its backing store and its host window. The store holds
@@ -113,7 +148,6 @@ struct State {
     int initCount = 0;
     bool connectionLost = false;
     bool failTimers = false;
-    ULONG lastError = 0;
 
     HWND focus = 0;
     HWND active = 0;
@@ -130,11 +164,16 @@ struct State {
 
 State& G();
 
-// Lookups. Window() answers null for an invalid handle; call it on the owner thread.
+// Lookups. Win() answers null for an invalid handle; call it on the owner thread.
 Window* Win(HWND hwnd);
+Window* FindLocked(HWND hwnd); // the same, with the lock held
+// The calling thread's own window, for a call that changes it: null, with the error
+// WinGetLastError reports (PMERR_INVALID_HWND, PMERR_NOT_SAME_THREAD), for any other handle.
+Window* OwnWin(HWND hwnd);
 bool IsValid(HWND hwnd);
 std::shared_ptr<Queue> ThreadQueue(); // the calling thread's queue, or null
-void SetError(ULONG code);
+void SetError(ULONG code);            // the calling thread's last error
+ULONG TakeError();                    // and WinGetLastError's answer, cleared
 MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Geometry.
@@ -156,11 +195,16 @@ void PresentWhole(Window* top);
 void ResizeStore(Window* w);
 void SizeStore(display::Surface& store, const Window* w); // blank, for the window's size
 bool FindPaint(Queue& q, HWND& hwnd);
+// Hands an invalidation to the window's owner, or carries out those handed to this queue.
+bool InvalidateFromOtherThread(HWND hwnd, ForeignInvalidation inv);
+void RunForeignInvalidations(Queue& q);
 void DropHandlePaints(Window* w);
 
 // Posting (queue.cpp). PostInput stamps the pointer's desktop position, which the
 // procedure reads back with DispatchedPointer() while the message is dispatched.
 bool PostTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Wakes the queue's thread, inside the driver's wait if it sleeps there; with the lock held.
+void WakeLocked(Queue& q);
 bool PostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, POINTL desktop);
 POINTL DispatchedPointer();
 
