@@ -11,8 +11,7 @@
 #include "manager/libraries.h"
 #include "pm/core/hooks.h"
 
-#include <map>
-#include <memory>
+#include <vector>
 
 namespace os2::help {
 
@@ -20,18 +19,8 @@ namespace {
 
 const char* const kInstanceClass = "#HelpInstance";
 
-std::map<HWND, std::unique_ptr<Instance>> Instances;
-std::map<HWND, HWND> Associations; // application window -> instance
-
 HWND AssociatedInstance(HWND hwnd) {
-    auto it = Associations.find(hwnd);
-    if (it == Associations.end())
-        return NULLHANDLE;
-    if (!WinIsWindow(NULLHANDLE, hwnd)) { // destroyed without giving its instance back
-        Associations.erase(it);
-        return NULLHANDLE;
-    }
-    return it->second;
+    return pm::AssociatedHelp(hwnd);
 }
 
 // The instance for `hwnd`: its own, an ancestor's, or (failing those) an owner's and its
@@ -73,8 +62,8 @@ MRESULT HelpRequest(HWND hwnd, MPARAM, MPARAM) {
 HWND ErrorWindow(const Instance& inst) {
     if (inst.requester != NULLHANDLE && WinIsWindow(NULLHANDLE, inst.requester))
         return inst.requester;
-    for (const auto& [window, instance] : Associations)
-        if (instance == inst.hwnd && WinIsWindow(NULLHANDLE, window))
+    for (HWND window : inst.associated)
+        if (AssociatedInstance(window) == inst.hwnd)
             return window;
     return NULLHANDLE;
 }
@@ -132,8 +121,7 @@ MRESULT EXPENTRY InstanceWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 } // namespace
 
 Instance* FindInstance(HWND hwnd) {
-    auto it = Instances.find(hwnd);
-    return it == Instances.end() ? nullptr : it->second.get();
+    return pm::DataOf<Instance>(hwnd);
 }
 
 Instance* CreateInstance(HAB hab) {
@@ -142,13 +130,11 @@ Instance* CreateInstance(HAB hab) {
                                 HWND_BOTTOM, 0, nullptr, nullptr);
     if (hwnd == NULLHANDLE)
         return nullptr;
-    auto inst = std::make_unique<Instance>();
+    Instance* inst = pm::MakeData<Instance>(hwnd); // a window of this thread
     inst->hwnd = hwnd;
     inst->hab = hab;
-    Instance* raw = inst.get();
-    Instances[hwnd] = std::move(inst);
     os2::pm::SetHelpHook(HelpRequest);
-    return raw;
+    return inst;
 }
 
 } // namespace os2::help
@@ -195,13 +181,14 @@ HWND APIENTRY WinCreateHelpInstance(HAB hab, PHELPINIT init) {
 }
 
 BOOL APIENTRY WinDestroyHelpInstance(HWND hwndHelpInstance) {
-    auto it = Instances.find(hwndHelpInstance);
-    if (it == Instances.end())
+    Instance* inst = FindInstance(hwndHelpInstance);
+    if (!inst)
         return FALSE;
-    DismissHelpWindow(*it->second);
-    for (auto a = Associations.begin(); a != Associations.end();)
-        a = a->second == hwndHelpInstance ? Associations.erase(a) : std::next(a);
-    Instances.erase(it);
+    DismissHelpWindow(*inst);
+    for (HWND window : inst->associated)
+        if (AssociatedInstance(window) == hwndHelpInstance)
+            os2::pm::AssociateHelp(window, NULLHANDLE);
+    os2::pm::SetData(hwndHelpInstance, nullptr);
     WinDestroyWindow(hwndHelpInstance);
     return TRUE;
 }
@@ -209,13 +196,16 @@ BOOL APIENTRY WinDestroyHelpInstance(HWND hwndHelpInstance) {
 BOOL APIENTRY WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp) {
     if (!WinIsWindow(NULLHANDLE, hwndApp))
         return FALSE;
-    if (hwndHelpInstance == NULLHANDLE) {
-        Associations.erase(hwndApp);
-        return TRUE;
-    }
-    if (!FindInstance(hwndHelpInstance))
+    if (hwndHelpInstance == NULLHANDLE)
+        return os2::pm::AssociateHelp(hwndApp, NULLHANDLE);
+    Instance* inst = FindInstance(hwndHelpInstance);
+    if (!inst || !os2::pm::AssociateHelp(hwndApp, hwndHelpInstance))
         return FALSE;
-    Associations[hwndApp] = hwndHelpInstance;
+    // Windows that went or left it drop out as others come.
+    std::erase_if(inst->associated, [&](HWND w) {
+        return w == hwndApp || AssociatedInstance(w) != hwndHelpInstance;
+    });
+    inst->associated.push_back(hwndApp);
     return TRUE;
 }
 

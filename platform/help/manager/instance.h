@@ -3,6 +3,7 @@
 #pragma once
 
 #include "format/helpfile.h"
+#include "pm/core/hooks.h"
 
 #include <os2.h>
 
@@ -20,20 +21,22 @@ struct HelpView {
     bool quitOnClose = false;
 };
 
-struct Instance {
+// The data of the instance's object window, so it goes with that window.
+struct Instance : pm::WindowData {
     HWND hwnd = 0; // the instance's object window
     HAB hab = 0;
     std::string windowTitle;
     bool hasHelpTable = false;
     std::vector<HelpFile> libraries;
-    HWND requester = 0;       // the associated window whose help request came last
-    HWND asker = 0;           // the window that made that request: an owned box, say
-    HWND activeWindow = 0;    // HM_SET_ACTIVE_WINDOW: help windows go beside it
-    bool quitOnClose = false; // the viewer's: its help window is the program's only window
+    HWND requester = 0;           // the associated window whose help request came last
+    HWND asker = 0;               // the window that made that request: an owned box, say
+    HWND activeWindow = 0;        // HM_SET_ACTIVE_WINDOW: help windows go beside it
+    bool quitOnClose = false;     // the viewer's: its help window is the program's only window
+    std::vector<HWND> associated; // windows it was associated with; each knows its instance
     HelpView view;
 };
 
-// The instance of an object window; null for anything else. Main-thread use only.
+// The instance of an object window; null for anything else and on other threads.
 Instance* FindInstance(HWND hwnd);
 // A new instance with its object window and nothing loaded; null when no window can be made.
 Instance* CreateInstance(HAB hab);

@@ -22,6 +22,23 @@ bool IsMenu(const Window* w) {
     return w && w->cls->name == WC_MENU;
 }
 
+// A copy of one of the desktop's lists.
+std::vector<HWND> Listed(const std::vector<HWND>& list) {
+    std::lock_guard<std::mutex> guard(G().lock);
+    return list;
+}
+
+bool InModalLoop(HWND box) {
+    std::lock_guard<std::mutex> guard(G().lock);
+    return std::ranges::find(G().desktop.modal, box) != G().desktop.modal.end();
+}
+
+// The top level of a window of this thread, null for other windows.
+Window* OwnTop(HWND hwnd) {
+    Window* w = ThisThreads(hwnd);
+    return w ? TopLevelOf(w) : nullptr;
+}
+
 // A window that may take the activation when another goes.
 bool CanTakeActivation(const Window* w) {
     return w && IsTopLevel(w) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && !IsMenu(w);
@@ -29,24 +46,25 @@ bool CanTakeActivation(const Window* w) {
 
 // The window the activation goes to when `gone` goes: its owner, else the window that was
 // active before it.
+// Only this thread's windows: a thread activates no window of another.
 Window* NextActive(Window* gone) {
-    if (Window* owner = Win(gone->owner))
-        if (Window* top = TopLevelOf(owner); top != gone && CanTakeActivation(top))
-            return top;
-    for (HWND h : G().recentActive)
-        if (Window* w = Win(h); w != gone && CanTakeActivation(w))
+    if (Window* owner = OwnTop(gone->owner); owner != gone && CanTakeActivation(owner))
+        return owner;
+    for (HWND h : Listed(G().desktop.recentActive))
+        if (Window* w = OwnTop(h); w != gone && CanTakeActivation(w))
             return w;
     return nullptr;
 }
 
 // A capture that the window's top level held ends when that window stops being active.
 void EndCaptureIn(Window* top) {
-    if (Window* c = Win(G().capture); c && !IsMenu(TopLevelOf(c)) && TopLevelOf(c) == top)
-        G().capture = 0;
+    if (Window* c = Win(G().desktop.capture); c && !IsMenu(TopLevelOf(c)) && TopLevelOf(c) == top)
+        G().desktop.capture = 0;
 }
 
 Window* ModalBoxOver(const Window* disabled) {
-    for (auto it = G().modal.rbegin(); it != G().modal.rend(); ++it)
+    std::vector<HWND> modal = Listed(G().desktop.modal);
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it)
         if (Window* box = Win(*it);
             box && box != disabled && box->queue == disabled->queue && Visible(box))
             return box;
@@ -56,31 +74,37 @@ Window* ModalBoxOver(const Window* disabled) {
 } // namespace
 
 void ActivateTopLevel(Window* top, bool askHost) {
-    HWND old = G().active;
+    if (top && !IsMine(top))
+        return; // another thread's window: that thread activates it
+    HWND old = G().desktop.active.exchange(top ? top->hwnd : 0);
     if (top && old == top->hwnd)
         return;
-    G().active = top ? top->hwnd : 0;
-    if (Window* o = Win(old)) {
+    if (Window* o = OwnTop(old)) {
         // Remember where the keyboard was, to give it back on the next activation.
-        if (Window* f = Win(G().focus); f && TopLevelOf(f) == o)
+        if (Window* f = Win(G().desktop.focus); f && TopLevelOf(f) == o)
             o->lastFocus = f->hwnd;
         EndCaptureIn(o);
         CallProc(o, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old));
+    } else if (IsValid(old)) {
+        WinSendMsg(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old)); // its own thread's
     }
     if (!top)
         return;
     HWND hwnd = top->hwnd;
-    std::erase(G().recentActive, hwnd);
-    G().recentActive.insert(G().recentActive.begin(), hwnd);
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        std::erase(G().desktop.recentActive, hwnd);
+        G().desktop.recentActive.insert(G().desktop.recentActive.begin(), hwnd);
+    }
     RaiseInStack(top, HWND_TOP);
     if (askHost)
         TellHost(top);
     if (Window* t = Win(hwnd))
         CallProc(t, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd));
     // The focus moves into the newly active window unless it is there already.
-    Window* f = Win(G().focus);
+    Window* f = Win(G().desktop.focus);
     Window* t = Win(hwnd);
-    if (t && G().active == hwnd && (!f || TopLevelOf(f) != t)) {
+    if (t && G().desktop.active == hwnd && (!f || TopLevelOf(f) != t)) {
         Window* back = Win(t->lastFocus);
         bool usable =
             back && TopLevelOf(back) == t && Visible(back) && !(back->style & WS_DISABLED);
@@ -98,15 +122,15 @@ void HostFocusIn(Window* top) {
 }
 
 void HostFocusOut(Window* top) {
-    if (!top || G().active != top->hwnd)
+    if (!top || G().desktop.active != top->hwnd)
         return;
     // Another program has the keyboard: nothing of ours is active, and the focus leaves us
     // (an open menu closes, a keyboard move ends).
     HWND hwnd = top->hwnd;
-    if (Window* f = Win(G().focus); f && TopLevelOf(f) == top)
+    if (Window* f = Win(G().desktop.focus); f && TopLevelOf(f) == top)
         top->lastFocus = f->hwnd;
     WinSetFocus(HWND_DESKTOP, 0);
-    if (G().active == hwnd)
+    if (G().desktop.active == hwnd)
         ActivateTopLevel(nullptr, false);
 }
 
@@ -114,7 +138,7 @@ void BringModalBoxForward(Window* disabled) {
     Window* box = disabled ? ModalBoxOver(disabled) : nullptr;
     if (!box)
         return;
-    if (G().active == box->hwnd)
+    if (G().desktop.active == box->hwnd)
         TellHost(box);
     else
         ActivateTopLevel(box);
@@ -125,36 +149,38 @@ void ForgetWindow(HWND hwnd, bool destroyed) {
     if (!w)
         return;
     if (destroyed) {
-        if (G().lastDownWindow == hwnd)
-            G().lastDownWindow = 0;
-        std::erase(G().recentActive, hwnd);
-        std::erase(G().modal, hwnd);
+        HWND gone = hwnd;
+        G().clicks.lastDownWindow.compare_exchange_strong(gone, 0);
+        std::lock_guard<std::mutex> guard(G().lock);
+        std::erase(G().desktop.recentActive, hwnd);
+        std::erase(G().desktop.modal, hwnd);
     }
-    if (Window* c = Win(G().capture); c && (c == w || (IsTopLevel(w) && TopLevelOf(c) == w)))
-        G().capture = 0;
+    if (Window* c = Win(G().desktop.capture);
+        c && (c == w || (IsTopLevel(w) && TopLevelOf(c) == w)))
+        G().desktop.capture = 0;
     if (!IsTopLevel(w)) {
-        if (destroyed && G().focus == hwnd) {
+        if (destroyed && G().desktop.focus == hwnd) {
             HWND parent = w->parent != HWND_OBJECT ? w->parent : 0;
-            G().focus = IsValid(parent) ? parent : 0;
+            G().desktop.focus = IsValid(parent) ? parent : 0;
         }
         return;
     }
     // The keyboard leaves a top level that goes.
-    if (Window* f = Win(G().focus); f && TopLevelOf(f) == w) {
-        G().focus = 0;
+    if (Window* f = Win(G().desktop.focus); f && TopLevelOf(f) == w) {
+        G().desktop.focus = 0;
         if (!destroyed) {
             w->lastFocus = f->hwnd;
             CallProc(f, WM_SETFOCUS, MPFROMHWND(0), MPFROMSHORT(FALSE));
         }
     }
-    if (G().active != hwnd)
+    if (G().desktop.active != hwnd)
         return;
-    G().active = 0;
+    G().desktop.active = 0;
     if (!destroyed)
         CallProc(w, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(hwnd));
     // A box that ends its modal loop hands the activation on once the loop has enabled the
     // windows it disabled.
-    if (std::find(G().modal.begin(), G().modal.end(), hwnd) != G().modal.end())
+    if (InModalLoop(hwnd))
         return;
     if (Window* gone = Win(hwnd))
         if (Window* next = NextActive(gone))
@@ -165,11 +191,14 @@ void BeginModal(HWND box) {
     Window* b = Win(box);
     if (!b)
         return;
-    G().modal.push_back(box);
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        G().desktop.modal.push_back(box);
+    }
     // A drag or capture of the windows the box disables ends here: its button release would
     // never reach them.
-    if (Window* c = Win(G().capture); c && TopLevelOf(c) != b)
-        G().capture = 0;
+    if (Window* c = Win(G().desktop.capture); c && TopLevelOf(c) != b)
+        G().desktop.capture = 0;
     if (display::WindowId id = HostWindow(b)) {
         // A box owned by the desktop still belongs to its program's first window.
         if (!b->owner) {
@@ -182,16 +211,20 @@ void BeginModal(HWND box) {
 }
 
 void EndModal(HWND box) {
-    auto it = std::find(G().modal.rbegin(), G().modal.rend(), box);
-    if (it == G().modal.rend())
-        return;
-    G().modal.erase(std::next(it).base());
+    {
+        std::lock_guard<std::mutex> guard(G().lock);
+        auto& modal = G().desktop.modal;
+        auto it = std::find(modal.rbegin(), modal.rend(), box);
+        if (it == modal.rend())
+            return;
+        modal.erase(std::next(it).base());
+    }
     Window* b = Win(box);
     if (!b)
         return;
     if (display::WindowId id = HostWindow(b))
         G().driver->SetModal(id, false);
-    Window* active = Win(G().active);
+    Window* active = Win(G().desktop.active);
     if (!active || active == b || !Visible(active))
         if (Window* next = NextActive(b))
             ActivateTopLevel(next);
@@ -230,27 +263,28 @@ BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
     if (!MayTake(hwndNewFocus))
         return FALSE;
     Window* n = Win(hwndNewFocus);
-    HWND old = G().focus;
+    HWND old = G().desktop.focus;
     if (hwndNewFocus == old)
         return TRUE;
-    G().focus = hwndNewFocus;
+    G().desktop.focus = hwndNewFocus;
     if (Window* o = Win(old)) {
         if (Window* top = TopLevelOf(o); top && (!n || TopLevelOf(n) != top))
             top->lastFocus = old;
         CallProc(o, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
     }
-    if (!(n = Win(hwndNewFocus)) || G().focus != hwndNewFocus)
+    if (!(n = Win(hwndNewFocus)) || G().desktop.focus != hwndNewFocus)
         return TRUE;
     // The focus in another top level activates it (a menu leaves the activation where it is).
-    if (Window* top = TopLevelOf(n); top && G().active != top->hwnd && !IsMenu(top))
+    if (Window* top = TopLevelOf(n); top && G().desktop.active != top->hwnd && !IsMenu(top))
         ActivateTopLevel(top);
-    if (Window* nw = Win(hwndNewFocus); nw && G().focus == hwndNewFocus)
+    if (Window* nw = Win(hwndNewFocus); nw && G().desktop.focus == hwndNewFocus)
         CallProc(nw, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
     return TRUE;
 }
 
 HWND APIENTRY WinQueryFocus(HWND) {
-    return IsValid(G().focus) ? G().focus : 0;
+    HWND h = G().desktop.focus;
+    return IsValid(h) ? h : 0;
 }
 
 BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
@@ -262,16 +296,18 @@ BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd) {
 }
 
 HWND APIENTRY WinQueryActiveWindow(HWND) {
-    return IsValid(G().active) ? G().active : 0;
+    HWND h = G().desktop.active;
+    return IsValid(h) ? h : 0;
 }
 
 BOOL APIENTRY WinSetCapture(HWND, HWND hwnd) {
     if (!MayTake(hwnd))
         return FALSE;
-    G().capture = hwnd;
+    G().desktop.capture = hwnd;
     return TRUE;
 }
 
 HWND APIENTRY WinQueryCapture(HWND) {
-    return IsValid(G().capture) ? G().capture : 0;
+    HWND h = G().desktop.capture;
+    return IsValid(h) ? h : 0;
 }

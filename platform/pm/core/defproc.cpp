@@ -2,10 +2,12 @@
 #include "hooks.h"
 #include "wm.h"
 
+#include <atomic>
+
 namespace os2::pm {
 
 namespace {
-HelpHook helpHook = nullptr;
+std::atomic<HelpHook> helpHook{nullptr};
 
 // Where a message that a window leaves alone travels on: its owner, else its parent.
 HWND PassOnTarget(Window* w) {
@@ -22,6 +24,19 @@ void SetHelpHook(HelpHook hook) {
 }
 HelpHook CurrentHelpHook() {
     return helpHook;
+}
+
+bool AssociateHelp(HWND hwnd, HWND instance) {
+    Window* w = OwnWin(hwnd);
+    if (!w)
+        return false;
+    std::lock_guard<std::mutex> guard(G().lock); // other threads look it up
+    w->helpInstance = instance;
+    return true;
+}
+
+HWND AssociatedHelp(HWND hwnd) {
+    return WithWindow(hwnd, [](Window* w) { return w ? w->helpInstance : 0; });
 }
 
 } // namespace os2::pm

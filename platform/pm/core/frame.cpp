@@ -71,7 +71,7 @@ void PaintFrame(HWND hwnd) {
     RECTL inside{l.border, l.border, w->cx - l.border, w->cy - l.border};
     WinFillRect(hps, &inside, SYSCLR_DIALOGBACKGROUND);
     if (l.border > 0) {
-        bool active = G().active == hwnd;
+        bool active = G().desktop.active == hwnd;
         LONG colour = active ? SYSCLR_ACTIVEBORDER : SYSCLR_INACTIVEBORDER;
         RECTL whole{0, 0, w->cx, w->cy};
         if (l.border > 1) {
@@ -146,7 +146,7 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SETFOCUS:
         if (SHORT1FROMMP(mp2)) {
             HWND client = WinWindowFromID(hwnd, FID_CLIENT);
-            if (client && G().focus == hwnd)
+            if (client && G().desktop.focus == hwnd)
                 WinSetFocus(HWND_DESKTOP, client);
         }
         return nullptr;

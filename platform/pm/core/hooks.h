@@ -7,13 +7,37 @@
 #include "display/driver.h"
 #include "os2.h"
 
+#include <memory>
 #include <string>
 
 namespace os2::pm {
 
+// What a window of the layer's own classes keeps beyond its window words (a menu's items, a
+// dialog's controls): it lives in the window's record, so it goes with the window. Found from
+// the window on the window's own thread; null on other threads and for other windows.
+struct WindowData {
+    virtual ~WindowData() = default;
+};
+WindowData* DataOf(HWND hwnd);
+template <class T> T* DataOf(HWND hwnd) {
+    return dynamic_cast<T*>(DataOf(hwnd));
+}
+// Gives the window its data (replacing any it had); false for a window of another thread.
+bool SetData(HWND hwnd, std::unique_ptr<WindowData> data);
+// Fresh data for the window; null for a window of another thread.
+template <class T> T* MakeData(HWND hwnd) {
+    auto data = std::make_unique<T>();
+    T* made = data.get();
+    return SetData(hwnd, std::move(data)) ? made : nullptr;
+}
+
 // WM_HELP reaching WinDefWindowProc goes to the hook; without one it goes to the owner.
 using HelpHook = MRESULT (*)(HWND hwnd, MPARAM mp1, MPARAM mp2);
 void SetHelpHook(HelpHook hook);
+// The help instance a window is associated with, kept with the window; 0 for none. Changed on
+// the window's thread only.
+bool AssociateHelp(HWND hwnd, HWND instance);
+HWND AssociatedHelp(HWND hwnd);
 
 // The program's first message queue makes it one of the system's running programs: `enter`
 // hears of that queue (a shutdown of the system quits the program through it), `leave` of its

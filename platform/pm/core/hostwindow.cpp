@@ -49,7 +49,8 @@ display::TopLevelInfo HostInfo(const Window* w) {
     else if (owner)
         info.role = display::Role::Dialog;
     // A desktop-owned box belongs to its program's first window.
-    if (!owner && std::find(G().modal.begin(), G().modal.end(), w->hwnd) != G().modal.end())
+    if (!owner && std::find(G().desktop.modal.begin(), G().desktop.modal.end(), w->hwnd) !=
+                      G().desktop.modal.end())
         owner = FirstFrame(w);
     info.owner = owner != w ? HostWindow(owner) : 0;
     return info;

@@ -117,8 +117,8 @@ BOOL APIENTRY WinTerminate(HAB) {
     for (auto& w : left)
         if (w->top && w->top->driverId && G().driver)
             G().driver->DestroyTopLevel(w->top->driverId);
-    G().focus = G().active = G().capture = 0;
-    G().lastButton = 0;
+    G().desktop.focus = G().desktop.active = G().desktop.capture = 0;
+    G().clicks.lastButton = 0;
     publishedDriver.store(nullptr, std::memory_order_release);
     G().driver.reset();
     return TRUE;

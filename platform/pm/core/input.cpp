@@ -71,7 +71,7 @@ ULONG ButtonMessage(int button, display::EventKind kind, bool dbl) {
 
 void HandleMouse(const display::Event& ev) {
     POINTL desk{ev.x, ev.y};
-    Window* target = Win(G().capture);
+    Window* target = Win(G().desktop.capture);
     if (!target) {
         Window* top = TopLevelByDriverId(ev.window);
         if (!top || !(top->style & WS_VISIBLE))
@@ -90,8 +90,8 @@ void HandleMouse(const display::Event& ev) {
             BringModalBoxForward(TopLevelOf(target));
         }
         // The release that ends a drag in a window a box has since disabled.
-        if (ev.kind == display::EventKind::ButtonUp && G().capture == target->hwnd)
-            G().capture = 0;
+        if (ev.kind == display::EventKind::ButtonUp && G().desktop.capture == target->hwnd)
+            G().desktop.capture = 0;
         return;
     }
     HWND hwnd = target->hwnd;
@@ -108,22 +108,25 @@ void HandleMouse(const display::Event& ev) {
     if (ev.kind == display::EventKind::ButtonDown) {
         // Clicking activates the top-level window (menus stay as they are).
         Window* top = TopLevelOf(target);
-        if (top && top->cls->name != WC_MENU && G().active != top->hwnd && !G().capture)
+        if (top && top->cls->name != WC_MENU && G().desktop.active != top->hwnd &&
+            !G().desktop.capture)
             ActivateTopLevel(top);
-        uint32_t gap = ev.timeMs - G().lastDownTime;
-        dbl = G().lastButton == ev.button && G().lastDownWindow == hwnd &&
+        uint32_t gap = ev.timeMs - G().clicks.lastDownTime;
+        dbl = G().clicks.lastButton == ev.button && G().clicks.lastDownWindow == hwnd &&
               gap <= static_cast<uint32_t>(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME)) &&
               // Inside the double-click box centred on the first click.
-              2 * std::abs(ev.x - G().lastDownX) <= WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK) &&
-              2 * std::abs(ev.y - G().lastDownY) <= WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
+              2 * std::abs(ev.x - G().clicks.lastDownX) <=
+                  WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK) &&
+              2 * std::abs(ev.y - G().clicks.lastDownY) <=
+                  WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK);
         if (dbl) {
-            G().lastButton = 0;
+            G().clicks.lastButton = 0;
         } else {
-            G().lastButton = ev.button;
-            G().lastDownTime = ev.timeMs;
-            G().lastDownX = ev.x;
-            G().lastDownY = ev.y;
-            G().lastDownWindow = hwnd;
+            G().clicks.lastButton = ev.button;
+            G().clicks.lastDownTime = ev.timeMs;
+            G().clicks.lastDownX = ev.x;
+            G().clicks.lastDownY = ev.y;
+            G().clicks.lastDownWindow = hwnd;
         }
     }
     if (ULONG msg = ButtonMessage(ev.button, ev.kind, dbl))
@@ -140,9 +143,9 @@ bool KeyBelongs(Window* target, Window* top) {
 }
 
 void HandleKey(const display::Event& ev) {
-    Window* target = Win(G().focus);
+    Window* target = Win(G().desktop.focus);
     if (!target)
-        target = Win(G().active);
+        target = Win(G().desktop.active);
     if (!target || InputBlocked(target))
         return;
     if (Window* top = TopLevelByDriverId(ev.window); ev.window && !(top && KeyBelongs(target, top)))

@@ -28,7 +28,7 @@ struct Item {
     std::string text;
 };
 
-struct Menu {
+struct Menu : WindowData {
     std::vector<Item> items;
     int hilite = -1;
     HWND focusBefore = 0;
@@ -38,11 +38,8 @@ struct Menu {
     POINTL pressAt{};
 };
 
-std::map<HWND, Menu> menus;
-
 Menu* MenuOf(HWND hwnd) {
-    auto it = menus.find(hwnd);
-    return it == menus.end() ? nullptr : &it->second;
+    return DataOf<Menu>(hwnd);
 }
 
 int FindItem(const Menu& m, USHORT id) {
@@ -397,7 +394,7 @@ MRESULT MenuMessage(HWND hwnd, Menu& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT EXPENTRY MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CREATE) {
-        menus[hwnd] = Menu{};
+        MakeData<Menu>(hwnd);
         return nullptr;
     }
     Menu* m = MenuOf(hwnd);
@@ -408,9 +405,6 @@ MRESULT EXPENTRY MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     bool titleButton = (WinQueryWindowULong(hwnd, QWL_STYLE) & kMenuTitleButton) != 0;
     SHORT x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
     switch (msg) {
-    case WM_DESTROY:
-        menus.erase(hwnd);
-        return nullptr;
     case WM_PAINT:
         if (titleButton)
             PaintTitleButton(hwnd);

@@ -197,7 +197,7 @@ void PresentAll() {
     }
     for (HWND h : tops) {
         // Each thread presents its own windows.
-        Window* w = OwnWin(h);
+        Window* w = ThisThreads(h);
         if (!w || !w->top || w->top->dirty.Empty())
             continue;
         if (!(w->style & WS_VISIBLE) || !w->top->driverId) {
@@ -268,14 +268,13 @@ bool FindPaint(Queue& q, HWND& hwnd) {
 }
 
 bool InvalidateFromOtherThread(HWND hwnd, ForeignInvalidation inv) {
-    std::lock_guard<std::mutex> guard(G().lock);
-    auto it = G().windows.find(hwnd);
-    if (it == G().windows.end() || it->second->queue->thread == std::this_thread::get_id())
-        return false;
-    Queue& q = *it->second->queue;
-    q.invalidations.push_back(std::move(inv));
-    WakeLocked(q);
-    return true;
+    return WithWindow(hwnd, [&](Window* w) {
+        if (!w || IsMine(w))
+            return false;
+        w->queue->invalidations.push_back(std::move(inv));
+        WakeLocked(*w->queue);
+        return true;
+    });
 }
 
 void RunForeignInvalidations(Queue& q) {

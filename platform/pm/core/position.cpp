@@ -176,7 +176,7 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
         if (w->top && w->top->driverId && G().driver) {
             G().driver->SetVisible(w->top->driverId, true);
             // A window activated while hidden takes the host's keyboard once it shows.
-            if (G().active == hwnd)
+            if (G().desktop.active == hwnd)
                 G().driver->Activate(w->top->driverId);
         }
         if (Visible(w))
@@ -212,8 +212,8 @@ BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
         w->style |= WS_DISABLED;
     CallProc(w, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), MPVOID);
     // A disabled window takes no input: a capture in it ends.
-    if (Window* c = Win(G().capture); !fEnable && c && WinIsChild(c->hwnd, hwnd))
-        G().capture = 0;
+    if (Window* c = Win(G().desktop.capture); !fEnable && c && WinIsChild(c->hwnd, hwnd))
+        G().desktop.capture = 0;
     return TRUE;
 }
 

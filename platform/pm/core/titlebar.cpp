@@ -20,18 +20,16 @@ HWND FrameOf(HWND control) {
 // A move of a frame by its title bar: dragged with the pointer, or chosen as Move from the
 // system menu, when arrow keys and the pointer move it until Enter or a click (Esc takes it
 // back).
-struct Drag {
-    HWND title = 0;
+struct Drag : WindowData {
+    bool moving = false;
     bool keyboard = false;
     HWND focusBefore = 0;
     POINTL pointerStart{};
     POINTL frameStart{};
 };
-Drag drag;
 
-void EndDrag(bool putBack) {
-    HWND title = drag.title;
-    drag.title = 0;
+void EndDrag(HWND title, Drag& drag, bool putBack) {
+    drag.moving = false;
     if (WinQueryCapture(HWND_DESKTOP) == title)
         WinSetCapture(HWND_DESKTOP, 0);
     if (putBack)
@@ -56,7 +54,7 @@ void PaintTitle(HWND hwnd) {
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
     HWND frame = FrameOf(hwnd);
-    bool active = frame && G().active == frame;
+    bool active = frame && G().desktop.active == frame;
     WinFillRect(hps, &r, active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE);
     // An edge keeps the bar visible when it is inactive and has the dialog's colour.
     WinDrawBorder(hps, &r, 1, 1, 0, 0, DB_RAISED);
@@ -98,44 +96,54 @@ void PaintCloseButton(HWND hwnd, bool pressed) {
     WinEndPaint(hps);
 }
 
-bool pressedClose = false;
+struct CloseButton : WindowData {
+    bool pressed = false;
+};
 
 } // namespace
 
 MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        MakeData<Drag>(hwnd);
+        return nullptr;
+    }
+    Drag* d = DataOf<Drag>(hwnd);
+    if (!d)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    Drag& drag = *d;
     switch (msg) {
     case WM_PAINT:
         PaintTitle(hwnd);
         return nullptr;
     case WM_BUTTON1DOWN: {
-        if (drag.title == hwnd && drag.keyboard) {
-            EndDrag(false);
+        if (drag.moving && drag.keyboard) {
+            EndDrag(hwnd, drag, false);
             return MRFROMSHORT(TRUE);
         }
         HWND frame = FrameOf(hwnd);
         Window* f = Win(frame);
         if (!f)
             return MRFROMSHORT(TRUE);
-        drag.title = hwnd;
+        drag.moving = true;
         drag.pointerStart = DispatchedPointer();
         drag.frameStart = POINTL{f->x, f->y};
         WinSetCapture(HWND_DESKTOP, hwnd);
         return MRFROMSHORT(TRUE);
     }
     case WM_MOUSEMOVE:
-        if (drag.title == hwnd && WinQueryCapture(HWND_DESKTOP) == hwnd) {
+        if (drag.moving && WinQueryCapture(HWND_DESKTOP) == hwnd) {
             POINTL p = DispatchedPointer();
             WinSetWindowPos(FrameOf(hwnd), 0, drag.frameStart.x + p.x - drag.pointerStart.x,
                             drag.frameStart.y + p.y - drag.pointerStart.y, 0, 0, SWP_MOVE);
         }
         return MRFROMSHORT(TRUE);
     case WM_BUTTON1UP:
-        if (drag.title == hwnd && !drag.keyboard)
-            EndDrag(false);
+        if (drag.moving && !drag.keyboard)
+            EndDrag(hwnd, drag, false);
         return MRFROMSHORT(TRUE);
     case WM_CHAR: {
         USHORT flags = SHORT1FROMMP(mp1);
-        if (drag.title != hwnd || !drag.keyboard || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY))
+        if (!drag.moving || !drag.keyboard || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY))
             break;
         const LONG step = 8;
         switch (SHORT2FROMMP(mp2)) {
@@ -153,23 +161,19 @@ MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(TRUE);
         case VK_NEWLINE:
         case VK_ENTER:
-            EndDrag(false);
+            EndDrag(hwnd, drag, false);
             return MRFROMSHORT(TRUE);
         case VK_ESC:
-            EndDrag(true);
+            EndDrag(hwnd, drag, true);
             return MRFROMSHORT(TRUE);
         }
         return MRFROMSHORT(TRUE);
     }
     case WM_SETFOCUS:
-        if (!SHORT1FROMMP(mp2) && drag.title == hwnd && drag.keyboard && HWNDFROMMP(mp1) != hwnd) {
+        if (!SHORT1FROMMP(mp2) && drag.moving && drag.keyboard && HWNDFROMMP(mp1) != hwnd) {
             drag.focusBefore = 0;
-            EndDrag(false);
+            EndDrag(hwnd, drag, false);
         }
-        return nullptr;
-    case WM_DESTROY:
-        if (drag.title == hwnd)
-            drag.title = 0;
         return nullptr;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -178,9 +182,11 @@ MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void StartKeyboardMove(HWND frame) {
     HWND title = WinWindowFromID(frame, FID_TITLEBAR);
     Window* f = Win(frame);
-    if (!title || !f || drag.title)
+    Drag* d = DataOf<Drag>(title);
+    if (!title || !f || !d || d->moving)
         return;
-    drag.title = title;
+    Drag& drag = *d;
+    drag.moving = true;
     drag.keyboard = true;
     drag.focusBefore = WinQueryFocus(HWND_DESKTOP);
     drag.pointerStart = DispatchedPointer();
@@ -190,12 +196,19 @@ void StartKeyboardMove(HWND frame) {
 }
 
 MRESULT EXPENTRY CloseButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) {
+        MakeData<CloseButton>(hwnd);
+        return nullptr;
+    }
+    CloseButton* button = DataOf<CloseButton>(hwnd);
+    if (!button)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
     case WM_PAINT:
-        PaintCloseButton(hwnd, pressedClose && WinQueryCapture(HWND_DESKTOP) == hwnd);
+        PaintCloseButton(hwnd, button->pressed && WinQueryCapture(HWND_DESKTOP) == hwnd);
         return nullptr;
     case WM_BUTTON1DOWN:
-        pressedClose = true;
+        button->pressed = true;
         WinSetCapture(HWND_DESKTOP, hwnd);
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return MRFROMSHORT(TRUE);
@@ -203,7 +216,7 @@ MRESULT EXPENTRY CloseButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         if (WinQueryCapture(HWND_DESKTOP) != hwnd)
             return MRFROMSHORT(TRUE);
         WinSetCapture(HWND_DESKTOP, 0);
-        pressedClose = false;
+        button->pressed = false;
         WinInvalidateRect(hwnd, nullptr, FALSE);
         SHORT x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
         RECTL r;

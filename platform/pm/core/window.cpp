@@ -131,23 +131,38 @@ Window* FindLocked(HWND hwnd) {
 }
 
 Window* Win(HWND hwnd) {
-    std::lock_guard<std::mutex> guard(G().lock);
-    return FindLocked(hwnd);
+    return WithWindow(hwnd, [](Window* w) { return w; });
+}
+
+bool IsMine(const Window* w) {
+    return w->queue->thread == std::this_thread::get_id();
+}
+
+// Only this thread can destroy its windows: their records outlive the lock.
+Window* ThisThreads(HWND hwnd) {
+    return WithWindow(hwnd, [](Window* w) { return w && IsMine(w) ? w : nullptr; });
 }
 
 Window* OwnWin(HWND hwnd) {
-    std::lock_guard<std::mutex> guard(G().lock);
-    auto it = G().windows.find(hwnd);
-    if (it == G().windows.end()) {
-        SetError(PMERR_INVALID_HWND);
-        return nullptr;
-    }
-    // Only this thread can destroy its window: the record outlives the lock.
-    if (it->second->queue->thread != std::this_thread::get_id()) {
-        SetError(PMERR_NOT_SAME_THREAD);
-        return nullptr;
-    }
-    return it->second.get();
+    return WithWindow(hwnd, [](Window* w) -> Window* {
+        if (!w || !IsMine(w)) {
+            SetError(w ? PMERR_NOT_SAME_THREAD : PMERR_INVALID_HWND);
+            return nullptr;
+        }
+        return w;
+    });
+}
+
+WindowData* DataOf(HWND hwnd) {
+    Window* w = ThisThreads(hwnd);
+    return w ? w->data.get() : nullptr;
+}
+
+bool SetData(HWND hwnd, std::unique_ptr<WindowData> data) {
+    Window* w = OwnWin(hwnd);
+    if (w)
+        w->data = std::move(data);
+    return w != nullptr;
 }
 
 bool IsValid(HWND hwnd) {

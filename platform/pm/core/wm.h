@@ -26,9 +26,11 @@
 #pragma once
 
 #include "display/driver.h"
+#include "hooks.h"
 #include "os2.h"
 #include "region.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -129,7 +131,27 @@ struct Window {
     HWND lastFocus = 0;   // a frame's child that had the focus last
     HPOINTER icon = 0;    // a frame's icon
     int inPaint = 0;
-    bool modalityExempt = false; // stays usable while a modal box holds its program
+    bool modalityExempt = false;      // stays usable while a modal box holds its program
+    std::unique_ptr<WindowData> data; // of the layer's own classes
+    HWND helpInstance = 0;            // WinAssociateHelpInstance's
+};
+
+// Where the keyboard and the pointer go: one for the desktop, whichever thread moves them. The
+// three windows are read anywhere; the lists change and are read with the lock held.
+struct Desktop {
+    std::atomic<HWND> focus{0};
+    std::atomic<HWND> active{0};
+    std::atomic<HWND> capture{0};
+    std::vector<HWND> recentActive; // top-level windows by their last activation, latest first
+    std::vector<HWND> modal;        // boxes whose modal loops run, innermost last
+};
+
+// Double-click tracking, on the display's thread; a window that goes clears `lastDownWindow`.
+struct Clicks {
+    int lastButton = 0;
+    uint32_t lastDownTime = 0;
+    int lastDownX = 0, lastDownY = 0;
+    std::atomic<HWND> lastDownWindow{0};
 };
 
 struct State {
@@ -149,17 +171,8 @@ struct State {
     bool connectionLost = false;
     bool failTimers = false;
 
-    HWND focus = 0;
-    HWND active = 0;
-    HWND capture = 0;
-    std::vector<HWND> recentActive; // top-level windows by their last activation, latest first
-    std::vector<HWND> modal;        // boxes whose modal loops run, innermost last
-
-    // Double-click tracking.
-    int lastButton = 0;
-    uint32_t lastDownTime = 0;
-    int lastDownX = 0, lastDownY = 0;
-    HWND lastDownWindow = 0;
+    Desktop desktop;
+    Clicks clicks;
 };
 
 State& G();
@@ -167,9 +180,17 @@ State& G();
 // Lookups. Win() answers null for an invalid handle; call it on the owner thread.
 Window* Win(HWND hwnd);
 Window* FindLocked(HWND hwnd); // the same, with the lock held
+// Runs `fn` with the lock held and the window's record, null for an invalid handle: how a
+// thread looks at a window that may be another's.
+template <class F> auto WithWindow(HWND hwnd, F&& fn) {
+    std::lock_guard<std::mutex> guard(G().lock);
+    return fn(FindLocked(hwnd));
+}
 // The calling thread's own window, for a call that changes it: null, with the error
 // WinGetLastError reports (PMERR_INVALID_HWND, PMERR_NOT_SAME_THREAD), for any other handle.
 Window* OwnWin(HWND hwnd);
+Window* ThisThreads(HWND hwnd); // the same without an error: null for others' windows
+bool IsMine(const Window* w);   // with the lock held, or for a record of this thread
 bool IsValid(HWND hwnd);
 std::shared_ptr<Queue> ThreadQueue(); // the calling thread's queue, or null
 void SetError(ULONG code);            // the calling thread's last error

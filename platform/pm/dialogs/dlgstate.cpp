@@ -6,14 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <memory>
 #include <mutex>
-#include <unordered_map>
 
 namespace os2::dlg {
 namespace {
-
-thread_local std::unordered_map<HWND, std::unique_ptr<DialogState>> dialogs;
 
 std::mutex observerLock;
 DialogObserver observer;
@@ -35,18 +31,15 @@ std::string KindOf(HWND hwnd) {
 } // namespace
 
 DialogState* FindDialog(HWND hwnd) {
-    auto it = dialogs.find(hwnd);
-    return it == dialogs.end() ? nullptr : it->second.get();
+    return pm::DataOf<DialogState>(hwnd);
 }
 
 DialogState& AddDialog(HWND hwnd) {
-    auto& slot = dialogs[hwnd];
-    slot = std::make_unique<DialogState>();
-    return *slot;
+    return *pm::MakeData<DialogState>(hwnd); // the caller has just made the window
 }
 
 void RemoveDialog(HWND hwnd) {
-    dialogs.erase(hwnd);
+    pm::SetData(hwnd, nullptr);
 }
 
 void RegisterControlClasses() {

@@ -1,8 +1,9 @@
 // The dialog manager's own records: one per dialog window (its procedure, the frame procedure
 // it replaced, its controls in template order, the modal result) and the helpers that controls
-// and dialogs share. Records live in a table of the dialog's thread, since windows never leave
-// the thread that made them.
+// and dialogs share. A record is the data of its dialog's window and goes with it.
 #pragma once
+
+#include "pm/core/hooks.h"
 
 #include <os2.h>
 
@@ -16,7 +17,7 @@ namespace os2::dlg {
 inline constexpr LONG kPixelsPerUnitX = 2;
 inline constexpr LONG kPixelsPerUnitY = 2;
 
-struct DialogState {
+struct DialogState : pm::WindowData {
     PFNWP dlgProc = nullptr;
     PFNWP frameProc = nullptr;
     std::vector<HWND> controls; // template order, which is tab order

@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 namespace os2::dlg {
@@ -17,13 +16,16 @@ static_assert(((DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | D
                SS_KINDMASK) == 0,
               "the DT_ flags of a text static must not overlap its kind");
 
-struct StaticState {
+struct StaticState : pm::WindowData {
     const BITMAPRES* bitmap = nullptr;
     HBITMAP hbm = NULLHANDLE;
     HPOINTER icon = NULLHANDLE;
+    ~StaticState() override {
+        if (hbm) {
+            GpiDeleteBitmap(hbm);
+        }
+    }
 };
-
-thread_local std::unordered_map<HWND, StaticState> statics;
 
 ULONG KindOf(HWND hwnd) {
     return WinQueryWindowULong(hwnd, QWL_STYLE) & SS_KINDMASK;
@@ -131,7 +133,7 @@ void Paint(HWND hwnd) {
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
-    StaticState& state = statics[hwnd];
+    StaticState* state = pm::DataOf<StaticState>(hwnd);
     ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     switch (KindOf(hwnd)) {
     case SS_TEXT: {
@@ -146,17 +148,17 @@ void Paint(HWND hwnd) {
         PaintGroupBox(hwnd, hps, r);
         break;
     case SS_BITMAP:
-        if (state.bitmap && !state.hbm) {
-            state.hbm = MakeBitmap(hps, *state.bitmap);
+        if (state && state->bitmap && !state->hbm) {
+            state->hbm = MakeBitmap(hps, *state->bitmap);
         }
-        if (state.hbm) {
+        if (state && state->hbm) {
             POINTL at = {0, 0};
-            WinDrawBitmap(hps, state.hbm, nullptr, &at, 0, 0, DBM_NORMAL);
+            WinDrawBitmap(hps, state->hbm, nullptr, &at, 0, 0, DBM_NORMAL);
         }
         break;
     case SS_ICON:
         FillBox(hps, r.xLeft, r.yBottom, r.xRight, r.yTop, SYSCLR_DIALOGBACKGROUND);
-        if (const ICONRES* icon = ICONRESFROMHPOINTER(state.icon)) {
+        if (const ICONRES* icon = ICONRESFROMHPOINTER(state ? state->icon : NULLHANDLE)) {
             if (const ICONIMAGE* image = PickImage(*icon, r.xRight, r.yTop)) {
                 DrawIcon(hps, *image, (r.xRight - image->cx) / 2, (r.yTop - image->cy) / 2);
             }
@@ -171,7 +173,7 @@ bool Create(HWND hwnd, const CREATESTRUCT* create) {
     // Statics lie beneath the controls they share room with (a group box's check boxes, the
     // frame's title bar) and must not paint over them.
     WinSetWindowBits(hwnd, QWL_STYLE, WS_CLIPSIBLINGS, WS_CLIPSIBLINGS);
-    StaticState& state = statics[hwnd];
+    StaticState& state = *pm::MakeData<StaticState>(hwnd); // its own thread makes it
     ULONG kind = create ? (create->flStyle & SS_KINDMASK) : KindOf(hwnd);
     PCSZ text = create ? create->pszText : nullptr;
     if (kind == SS_BITMAP) {
@@ -200,14 +202,6 @@ MRESULT EXPENTRY StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE:
         return MRFROMLONG(Create(hwnd, static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2))) ? FALSE
                                                                                            : TRUE);
-    case WM_DESTROY:
-        if (auto it = statics.find(hwnd); it != statics.end()) {
-            if (it->second.hbm) {
-                GpiDeleteBitmap(it->second.hbm);
-            }
-            statics.erase(it);
-        }
-        break;
     case WM_PAINT:
         Paint(hwnd);
         return MRFROMLONG(0);
@@ -223,14 +217,19 @@ MRESULT EXPENTRY StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return MRFROMLONG(mnemonic && mnemonic == ch);
     }
     case SM_SETHANDLE: {
-        StaticState& state = statics[hwnd];
-        HPOINTER previous = state.icon;
-        state.icon = reinterpret_cast<HPOINTER>(PVOIDFROMMP(mp1));
+        StaticState* state = pm::DataOf<StaticState>(hwnd);
+        if (!state) {
+            return MRFROMP(nullptr);
+        }
+        HPOINTER previous = state->icon;
+        state->icon = reinterpret_cast<HPOINTER>(PVOIDFROMMP(mp1));
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return MRFROMP(reinterpret_cast<void*>(previous));
     }
-    case SM_QUERYHANDLE:
-        return MRFROMP(reinterpret_cast<void*>(statics[hwnd].icon));
+    case SM_QUERYHANDLE: {
+        StaticState* state = pm::DataOf<StaticState>(hwnd);
+        return MRFROMP(reinterpret_cast<void*>(state ? state->icon : NULLHANDLE));
+    }
     case WM_SETWINDOWPARAMS:
     case WM_PRESPARAMCHANGED:
         WinInvalidateRect(hwnd, nullptr, FALSE);

@@ -31,11 +31,20 @@ HWND MakePainter(HWND parent, LONG x, LONG y) {
                            HWND_TOP, 1, nullptr, nullptr);
 }
 
-// One round of a PM thread's life with windows: make a top level and a child, draw with a
-// space of its own and by paints, and destroy them again.
+// One round of a PM thread's life with windows: make a top level (a standard frame every other
+// round) and a child, draw with a space of its own and by paints, and destroy them again.
 bool PaintRound(HAB hab, int round) {
-    HWND top = MakePainter(HWND_DESKTOP, 10 * (round % 20), 300);
-    HWND child = MakePainter(top, 5, 5);
+    HWND top = 0, child = 0;
+    if (round % 2) {
+        ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_TASKLIST;
+        top = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, kPainterClass, "Round", 0, 0, 0,
+                                 &child);
+        WinSetWindowPos(top, HWND_TOP, 10 * (round % 20), 300, 160, 120,
+                        SWP_MOVE | SWP_SIZE | SWP_ACTIVATE);
+    } else {
+        top = MakePainter(HWND_DESKTOP, 10 * (round % 20), 300);
+        child = MakePainter(top, 5, 5);
+    }
     if (!top || !child)
         return false;
     HPS hps = WinGetPS(top);
@@ -75,7 +84,7 @@ TEST_F(ThreadsTest, TwoThreadsPaintCreateAndDestroyTheirWindowsAtOnce) {
     other.join();
     EXPECT_EQ(good, kRounds);
     EXPECT_EQ(otherGood.load(), kRounds);
-    EXPECT_GE(paints.load(), 2 * 2 * kRounds); // every window painted at least once
+    EXPECT_GE(paints.load(), 2 * 3 * kRounds / 2); // every painter: two a round, one in a frame
 }
 
 TEST(ThreadsStartTest, TwoThreadsStartAndEndTheWindowManagerTogether) {
