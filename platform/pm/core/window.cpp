@@ -529,10 +529,11 @@ HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd) {
             return 0;
         return cmd == QW_TOP ? G().topLevels.front() : G().topLevels.back();
     }
-    Window* w = Win(hwnd);
+    // Relatives are links, which any thread may follow.
+    std::lock_guard<std::mutex> guard(G().lock);
+    Window* w = FindLocked(hwnd);
     if (!w)
         return 0;
-    std::lock_guard<std::mutex> guard(G().lock);
     switch (cmd) {
     case QW_PARENT:
         return w->parent;
