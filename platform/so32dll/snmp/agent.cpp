@@ -3,29 +3,42 @@
 #include "agent.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace so32::snmp {
 
 Agent::Agent(std::string peer) : peer_(peer), session_(std::move(peer)) {}
 
+namespace {
+
+int64_t CalendarMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 std::optional<HostFigures> Agent::Current() {
     std::lock_guard hold(lock_);
     auto now = std::chrono::steady_clock::now();
-    if (answeredAt_ && now - *answeredAt_ < kAnswerServes)
-        return figures_;
-    std::vector<Varbind> answer;
-    std::string why;
-    bool answered = session_.Ask(PlanRequest(shape_), answer, why);
-    if (answered) {
-        AgentReading reading = DecodeReading(answer);
-        shape_ = ShapeAfter(reading);
-        figures_ = counting_.Take(reading);
-    } else {
-        figures_.reset();
+    if (!answeredAt_ || now - *answeredAt_ >= kAnswerServes) {
+        std::vector<Varbind> answer;
+        std::string why;
+        int64_t asked = CalendarMs();
+        answered_ = session_.Ask(PlanRequest(shape_), answer, why);
+        if (answered_) {
+            AgentReading reading = DecodeReading(answer);
+            shape_ = ShapeAfter(reading);
+            // The agent read its counters between the question and the answer.
+            timeline_.Add((asked + CalendarMs()) / 2, counting_.Take(reading));
+        }
+        Report(answered_, why);
+        answeredAt_ = std::chrono::steady_clock::now();
     }
-    Report(answered, why);
-    answeredAt_ = std::chrono::steady_clock::now();
-    return figures_;
+    if (!answered_)
+        return std::nullopt;
+    // The second the reader takes as the time of its reading.
+    return timeline_.Read(int64_t(std::time(nullptr)));
 }
 
 void Agent::Report(bool answered, const std::string& why) {

@@ -1,7 +1,8 @@
 // The one agent a module watches, shared by every socket and every request of the process. One
-// request per period serves them all: the figures of an answer stand for its period (half of
-// it, so that the next period always asks again), and a request that finds none waits for the
-// agent while the others wait for it.
+// request per period serves them all: an answer serves for a second (half a period, so that
+// the next period always asks again), and a request that finds none waits for the agent while
+// the others wait for it. What a request gets are the counters as of its whole second
+// (agenttimeline.h), so readers out of step with the answers still count true seconds.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "agentcounting.h"
 #include "agentsession.h"
+#include "agenttimeline.h"
 
 namespace so32::snmp {
 
@@ -30,9 +32,10 @@ class Agent {
     AgentSession session_;
     AgentShape shape_;
     AgentCounting counting_;
+    AgentTimeline timeline_;
     std::optional<std::chrono::steady_clock::time_point> answeredAt_;
-    std::optional<HostFigures> figures_;
-    std::string fault_; // the last fault reported, empty while the agent answers
+    bool answered_ = false; // the last request was answered
+    std::string fault_;     // the last fault reported, empty while the agent answers
 };
 
 // The period one answer serves.

@@ -12,7 +12,9 @@ constexpr uint64_t kWrap32 = uint64_t(1) << 32;
 // The increase of one role, read from its 64-bit counter where both answers have it, else from
 // the 32-bit one; a role that changes counters between two answers adds nothing that period.
 uint64_t RoleIncrease(const AgentReading& before, const AgentReading& now, Scalar wide,
-                      Scalar narrow, bool restarted) {
+                      Scalar narrow, bool restarted, bool narrowFirst = false) {
+    if (narrowFirst && before.Has(narrow) && now.Has(narrow))
+        return Increase(before.scalars[narrow], *now.scalars[narrow], restarted);
     if (before.Has(wide) && now.Has(wide))
         return Increase(before.scalars[wide], *now.scalars[wide], restarted);
     if (before.Has(narrow) && now.Has(narrow))
@@ -23,6 +25,17 @@ uint64_t RoleIncrease(const AgentReading& before, const AgentReading& now, Scala
 uint64_t ScalarIncrease(const AgentReading& before, const AgentReading& now, Scalar s,
                         bool restarted) {
     return now.Has(s) ? Increase(before.scalars[s], *now.scalars[s], restarted) : 0;
+}
+
+// A net-snmp agent keeps ipSystemStats for a minute and its IP scalars for seconds: a chart
+// of two-second periods needs the counters read more often, wide or not.
+bool IpNarrowFirst(const AgentReading& r) {
+    return r.Has(CacheIp) && r.Has(CacheIpSystemStats) &&
+           r.Value(CacheIpSystemStats) > r.Value(CacheIp);
+}
+
+uint32_t Kept(const AgentReading& r, Scalar cache) {
+    return uint32_t(std::min<uint64_t>(r.Value(cache), 3600));
 }
 
 bool HasEither(const AgentReading& r, Scalar wide, Scalar narrow) {
@@ -110,9 +123,14 @@ HostFigures AgentCounting::Take(const AgentReading& now) {
             HasEither(now, TcpOutSegsWide, TcpOutSegs) && now.Has(TcpRetransSegs) &&
             now.Has(TcpInErrs);
     f.interfaces = now.hasInterfaceTable;
+    bool ipNarrow = IpNarrowFirst(now);
+    f.ipKept = Kept(now, ipNarrow || !now.Has(IpInReceivesWide) ? CacheIp : CacheIpSystemStats);
+    f.tcpKept = Kept(now, CacheTcp);
+    f.interfacesKept = Kept(now, CacheInterfaces);
     if (before) {
-        f.ipIn += RoleIncrease(*before, now, IpInReceivesWide, IpInReceives, restarted);
-        f.ipOut += RoleIncrease(*before, now, IpOutRequestsWide, IpOutRequests, restarted);
+        f.ipIn += RoleIncrease(*before, now, IpInReceivesWide, IpInReceives, restarted, ipNarrow);
+        f.ipOut +=
+            RoleIncrease(*before, now, IpOutRequestsWide, IpOutRequests, restarted, ipNarrow);
         f.tcpInSegs += RoleIncrease(*before, now, TcpInSegsWide, TcpInSegs, restarted);
         f.tcpOutSegs += RoleIncrease(*before, now, TcpOutSegsWide, TcpOutSegs, restarted);
         f.tcpRetransSegs += ScalarIncrease(*before, now, TcpRetransSegs, restarted);

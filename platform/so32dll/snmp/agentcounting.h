@@ -21,6 +21,9 @@ struct HostFigures {
     uint64_t ifIn = 0, ifOut = 0;             // bytes over the counted interfaces
     uint64_t memAvailable = 0, swapInUse = 0; // bytes
     int32_t cpuLoad = -1;                     // per cent over the last period; -1 not yet
+    // How long the agent may answer with counters it read earlier, in seconds (0: it reads
+    // them for every answer, or does not say).
+    uint32_t ipKept = 0, tcpKept = 0, interfacesKept = 0;
 };
 
 class AgentCounting {

@@ -17,8 +17,9 @@ Oid Under(const Oid& base, std::initializer_list<uint32_t> tail) {
     return oid;
 }
 
-// The instance of each scalar; the request asks for the object itself (the instance without
-// its last sub-identifier), whose next is the instance.
+const Oid kCacheTimeout = {1, 3, 6, 1, 4, 1, 8072, 1, 5, 3, 1, 2};
+
+// The instance of each scalar; the request asks for a name just before it (NameBefore).
 const std::array<Oid, ScalarCount>& ScalarInstances() {
     static const std::array<Oid, ScalarCount> instances = {
         Under(kMib2, {1, 3, 0}),            // sysUpTime
@@ -42,6 +43,11 @@ const std::array<Oid, ScalarCount>& ScalarInstances() {
         Under(kUcd, {11, 53, 0}),           // ssCpuRawIdle
         Under(kUcd, {11, 54, 0}),           // ssCpuRawWait
         Under(kUcd, {11, 64, 0}),           // ssCpuRawSteal
+        // nsCacheTimeout, indexed by the object identifier of what is kept
+        Under(kCacheTimeout, {1, 3, 6, 1, 2, 1, 2, 2}),     // ifTable
+        Under(kCacheTimeout, {1, 3, 6, 1, 2, 1, 4}),        // ip
+        Under(kCacheTimeout, {1, 3, 6, 1, 2, 1, 4, 31, 1}), // ipSystemStatsTable
+        Under(kCacheTimeout, {1, 3, 6, 1, 2, 1, 6}),        // tcp
     };
     return instances;
 }
@@ -76,6 +82,20 @@ struct StorageCells {
     std::optional<uint64_t> units, size, used;
 };
 
+// A name whose next is `instance` wherever nothing lies between: the object of a `.0`
+// instance, else the instance with its last sub-identifier one lower and the largest one after
+// it (a cache entry is not the first of its table).
+Oid NameBefore(const Oid& instance) {
+    Oid name = instance;
+    if (name.back() == 0) {
+        name.pop_back();
+    } else {
+        --name.back();
+        name.push_back(UINT32_MAX);
+    }
+    return name;
+}
+
 } // namespace
 
 bool InSubtree(const Oid& oid, const Oid& prefix) {
@@ -101,7 +121,7 @@ bool IsCountedInterfaceType(uint64_t ifType) {
 RequestPlan PlanRequest(const AgentShape& shape) {
     RequestPlan plan;
     for (const Oid& instance : ScalarInstances())
-        plan.scalars.emplace_back(instance.begin(), instance.end() - 1);
+        plan.scalars.push_back(NameBefore(instance));
     plan.columns.push_back(kIfType);
     if (shape.wideInterfaceCounters) {
         plan.columns.push_back(kIfHCInOctets);

@@ -52,6 +52,13 @@ enum Scalar {
     CpuIdle,
     CpuWait,
     CpuSteal,
+    // NET-SNMP-AGENT-MIB nsCacheTimeout, seconds: how long a net-snmp agent may keep answering
+    // with the counters it last read, for the interface table, the IP scalars, ipSystemStats
+    // and the TCP scalars.
+    CacheInterfaces,
+    CacheIp,
+    CacheIpSystemStats,
+    CacheTcp,
     ScalarCount
 };
 
@@ -87,8 +94,8 @@ struct AgentShape {
     bool hostResources = false;        // hrStorage and hrProcessor, for agents without UCD
 };
 
-// One request: scalars asked with get-next semantics (the object, whose next is its instance)
-// and table columns walked row by row.
+// One request: scalars asked with get-next semantics (a name just before the instance, whose
+// next is the instance) and table columns walked row by row.
 struct RequestPlan {
     std::vector<Oid> scalars;
     std::vector<Oid> columns;

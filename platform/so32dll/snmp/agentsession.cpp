@@ -54,46 +54,6 @@ const char* DefaultString(int which) {
     return netsnmp_ds_get_string(NETSNMP_DS_LIBRARY_ID, which);
 }
 
-// The key of a passphrase snmp.conf gives (that one, else the common defPassphrase).
-bool MakeKey(const netsnmp_session& s, int which, u_char* key, size_t* length) {
-    const char* passphrase = DefaultString(which);
-    if (!passphrase)
-        passphrase = DefaultString(NETSNMP_DS_LIB_PASSPHRASE);
-    return passphrase && generate_Ku(s.securityAuthProto, u_int(s.securityAuthProtoLen),
-                                     reinterpret_cast<const u_char*>(passphrase),
-                                     std::strlen(passphrase), key, length) == SNMPERR_SUCCESS;
-}
-
-// The user, security level, protocols and keys snmp.conf names (defSecurityName,
-// defSecurityLevel, defAuthType, defPrivType and the passphrases), turned into the session's
-// keys as net-snmp's own programs do. False with the reason when a passphrase does not make one.
-bool TakeUserDefaults(netsnmp_session& s, std::string& why) {
-    if (const char* user = DefaultString(NETSNMP_DS_LIB_SECNAME)) {
-        s.securityName = const_cast<char*>(user);
-        s.securityNameLen = std::strlen(user);
-    }
-    s.securityLevel = netsnmp_ds_get_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_SECLEVEL);
-    if (s.securityLevel == 0)
-        s.securityLevel = SNMP_SEC_LEVEL_NOAUTH;
-    if (s.securityLevel < SNMP_SEC_LEVEL_AUTHNOPRIV)
-        return true;
-    s.securityAuthProto = const_cast<oid*>(get_default_authtype(&s.securityAuthProtoLen));
-    s.securityAuthKeyLen = USM_AUTH_KU_LEN;
-    if (!MakeKey(s, NETSNMP_DS_LIB_AUTHPASSPHRASE, s.securityAuthKey, &s.securityAuthKeyLen)) {
-        why = "no usable authentication passphrase in snmp.conf";
-        return false;
-    }
-    if (s.securityLevel < SNMP_SEC_LEVEL_AUTHPRIV)
-        return true;
-    s.securityPrivProto = const_cast<oid*>(get_default_privtype(&s.securityPrivProtoLen));
-    s.securityPrivKeyLen = USM_PRIV_KU_LEN;
-    if (!MakeKey(s, NETSNMP_DS_LIB_PRIVPASSPHRASE, s.securityPrivKey, &s.securityPrivKeyLen)) {
-        why = "no usable privacy passphrase in snmp.conf";
-        return false;
-    }
-    return true;
-}
-
 std::string SessionError(void* session) {
     char* text = nullptr;
     int sysError = 0, snmpError = 0;
@@ -147,20 +107,29 @@ AgentSession::~AgentSession() {
 
 bool AgentSession::Open(std::string& why) {
     InitAgentLibrary();
+    // Finding the transport reads the host's own file (hosts/NAME.conf), so its version,
+    // community, user and passphrases stand over those of snmp.conf when the session takes them.
+    netsnmp_transport* transport =
+        netsnmp_tdomain_transport_full("snmp", peer_.c_str(), 0, "udp,udp6", nullptr);
+    if (!transport) {
+        why = "cannot reach " + peer_;
+        return false;
+    }
     netsnmp_session settings;
     snmp_sess_init(&settings);
     settings.peername = peer_.data();
     settings.version = DefaultVersion();
-    if (settings.version == SNMP_VERSION_3) {
-        if (!TakeUserDefaults(settings, why))
-            return false;
-    } else if (const char* community = DefaultString(NETSNMP_DS_LIB_COMMUNITY)) {
-        settings.community = reinterpret_cast<u_char*>(const_cast<char*>(community));
-        settings.community_len = std::strlen(community);
+    if (settings.version != SNMP_VERSION_3) {
+        if (const char* community = DefaultString(NETSNMP_DS_LIB_COMMUNITY)) {
+            settings.community = reinterpret_cast<u_char*>(const_cast<char*>(community));
+            settings.community_len = std::strlen(community);
+        }
     }
     settings.timeout = kTimeoutMicroseconds;
     settings.retries = kRetries;
-    session_ = snmp_sess_open(&settings);
+    // User, security level, protocols and the keys of the passphrases are net-snmp's defaults,
+    // taken by the session as snmpget takes them.
+    session_ = snmp_sess_add(&settings, transport, nullptr, nullptr);
     if (!session_) {
         char* text = nullptr;
         int sysError = 0, snmpError = 0;

@@ -154,6 +154,40 @@ TEST(AgentCounting, AnInterfaceThatGoesAddsNothingAndTakesNothingAway) {
     EXPECT_EQ(f.ifIn, 200u);
 }
 
+// A net-snmp agent that says how long it keeps its counters: a minute for ipSystemStats, five
+// seconds for its IP scalars, so IP counts from the scalars; each group knows its time.
+TEST(AgentCounting, CountsFromTheCountersTheAgentReadsMostOften) {
+    const Oid cache = {1, 3, 6, 1, 4, 1, 8072, 1, 5, 3, 1, 2, 1, 3, 6, 1, 2, 1};
+    auto build = [&](const Answer& a, uint64_t narrowIn) {
+        std::vector<Varbind> answer = a.Build();
+        answer.push_back(Value(At(kMib2, {4, 3, 0}), narrowIn));
+        answer.push_back(Value(At(kMib2, {4, 10, 0}), 5));
+        answer.push_back(Value(At(cache, {2, 2}), 3));
+        answer.push_back(Value(At(cache, {4}), 5));
+        answer.push_back(Value(At(cache, {4, 31, 1}), 60));
+        answer.push_back(Value(At(cache, {6}), 5));
+        return DecodeReading(answer);
+    };
+    AgentCounting counting;
+    Answer a;
+    counting.Take(build(a, 1000));
+    a.ipIn += 1; // ipSystemStats as kept a minute ago
+    HostFigures f = counting.Take(build(a, 1400));
+    EXPECT_EQ(f.ipIn, 400u);
+    EXPECT_EQ(f.ipKept, 5u);
+    EXPECT_EQ(f.tcpKept, 5u);
+    EXPECT_EQ(f.interfacesKept, 3u);
+    // Where both are read as often, the 64-bit counters count.
+    std::vector<Varbind> plain = a.Build();
+    plain.push_back(Value(At(kMib2, {4, 3, 0}), 1400));
+    a.ipIn += 10;
+    std::vector<Varbind> next = a.Build();
+    next.push_back(Value(At(kMib2, {4, 3, 0}), 9999));
+    AgentCounting other;
+    other.Take(DecodeReading(plain));
+    EXPECT_EQ(other.Take(DecodeReading(next)).ipIn, 10u);
+}
+
 TEST(AgentCounting, ProcessorLoadFromTheTickIncreasesAndMemoryInBytes) {
     AgentCounting counting;
     Answer a;

@@ -1,0 +1,64 @@
+// The counters of the host as of a whole second. A feeder differences two readings over the
+// whole seconds of its own clock; answers come when any reader asks, up to a second before, and
+// an agent may answer with counters it read earlier (net-snmp keeps them for seconds). So each
+// answer is placed at the time it was read, and a reading for second S gets every group of
+// counters as they stood a few seconds earlier, interpolated between the answers around that
+// moment: the difference of two readings then counts exactly the seconds between them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+#include "agentcounting.h"
+
+namespace so32::snmp {
+
+// One group of counters that the agent reads together (the IP ones, the TCP ones, those of
+// the interfaces), as known at the times of its answers.
+class CounterTrack {
+  public:
+    using Values = std::array<uint64_t, 4>;
+
+    // An answer read at `ms` (milliseconds of the calendar clock). Counters the agent may
+    // still be keeping from an earlier answer (`keptSeconds`) tell nothing new until that
+    // time is over.
+    void Add(int64_t ms, const Values& values, uint32_t keptSeconds);
+    // The counters at `ms`: between two answers in proportion to the time, before the first
+    // and after the last as those answers had them. Never less at a later time.
+    Values At(int64_t ms) const;
+
+  private:
+    struct Point {
+        int64_t ms;
+        Values values;
+    };
+    std::deque<Point> points_;
+};
+
+// How many seconds a group's readings stand behind the clock: one, so that an answer exists on
+// both sides of the moment, and the time the agent may keep its counters and a margin on top.
+int64_t LagSeconds(uint32_t keptSeconds);
+
+class AgentTimeline {
+  public:
+    void Add(int64_t ms, const HostFigures& figures);
+    // The figures for a reading at calendar second `second` (readings come in the order of
+    // their seconds): the counters as of their groups' lag before it, memory and processor as
+    // the last answer gave them.
+    HostFigures Read(int64_t second);
+
+  private:
+    // A group's lag only grows (when the agent comes to keep its counters longer), and what
+    // it gives never goes back, so no reading ever counts less than the one before.
+    struct Group {
+        CounterTrack track;
+        int64_t lag = 1;
+        CounterTrack::Values given{};
+        CounterTrack::Values Read(int64_t second, uint32_t keptSeconds);
+    };
+    HostFigures last_;
+    Group ip_, tcp_, interfaces_;
+};
+
+} // namespace so32::snmp
