@@ -21,10 +21,13 @@ class Agent {
     explicit Agent(std::string peer);
 
     // The figures of the current period, or none when the agent did not answer. May wait for
-    // the agent: only feeder threads ask, never a thread that runs windows.
-    std::optional<HostFigures> Current();
+    // the agent: only feeder threads ask, never a thread that runs windows. A reading of
+    // `counters` also waits, once, until answers lie far enough back to count from.
+    std::optional<HostFigures> Current(bool counters);
 
   private:
+    // Asks the agent when its last answer is a second old.
+    void Refresh();
     void Report(bool answered, const std::string& why);
 
     std::mutex lock_;
@@ -40,5 +43,7 @@ class Agent {
 
 // The period one answer serves.
 inline constexpr std::chrono::milliseconds kAnswerServes{1000};
+// The longest a first reading waits for the answers its second needs.
+inline constexpr std::chrono::seconds kLongestWait{10};
 
 } // namespace so32::snmp

@@ -130,6 +130,7 @@ bool AgentSession::Open(std::string& why) {
     // User, security level, protocols and the keys of the passphrases are net-snmp's defaults,
     // taken by the session as snmpget takes them.
     session_ = snmp_sess_add(&settings, transport, nullptr, nullptr);
+    answers_ = 0;
     if (!session_) {
         char* text = nullptr;
         int sysError = 0, snmpError = 0;
@@ -205,6 +206,7 @@ bool AgentSession::Ask(const RequestPlan& plan, std::vector<Varbind>& answer, st
     }
     long longest = walked.empty() ? 0 : *std::max_element(walked.begin(), walked.end());
     repetitions_ = std::clamp(longest + 2, 8L, 64L);
+    ++answers_;
     return true;
 }
 

@@ -26,6 +26,9 @@ class AgentSession {
     // have more rows than one answer held. Waits for the agent (at most about 1.6 s); false
     // with the reason in `why` when it does not answer, refuses or cannot be reached.
     bool Ask(const RequestPlan& plan, std::vector<Varbind>& answer, std::string& why);
+    // The last answer was the first of a new session: with SNMPv3 it came after the agent was
+    // first found out, so its time is less certain than that of the answers after it.
+    bool FirstAnswer() const { return answers_ == 1; }
 
   private:
     bool Open(std::string& why);
@@ -34,6 +37,7 @@ class AgentSession {
     std::string peer_;
     void* session_ = nullptr;
     long repetitions_ = 16; // rows asked per column: the longest walk of the last answer
+    long answers_ = 0;      // of this session
 };
 
 } // namespace so32::snmp

@@ -63,14 +63,26 @@ CounterTrack::Values AgentTimeline::Group::Read(int64_t second, uint32_t keptSec
     return given;
 }
 
-void AgentTimeline::Add(int64_t ms, const HostFigures& f) {
+bool AgentTimeline::Group::Knows(int64_t second, uint32_t keptSeconds) const {
+    return track.Knows((second - std::max(lag, LagSeconds(keptSeconds))) * 1000);
+}
+
+bool AgentTimeline::Knows(int64_t second) const {
+    return (!last_.ip || ip_.Knows(second, last_.ipKept)) &&
+           (!last_.tcp || tcp_.Knows(second, last_.tcpKept)) &&
+           (!last_.interfaces || interfaces_.Knows(second, last_.interfacesKept));
+}
+
+void AgentTimeline::Add(std::optional<int64_t> ms, const HostFigures& f) {
     last_ = f;
+    if (!ms)
+        return;
     if (f.ip)
-        ip_.track.Add(ms, {f.ipIn, f.ipOut, 0, 0}, f.ipKept);
+        ip_.track.Add(*ms, {f.ipIn, f.ipOut, 0, 0}, f.ipKept);
     if (f.tcp)
-        tcp_.track.Add(ms, {f.tcpInSegs, f.tcpOutSegs, f.tcpRetransSegs, f.tcpInErrs}, f.tcpKept);
+        tcp_.track.Add(*ms, {f.tcpInSegs, f.tcpOutSegs, f.tcpRetransSegs, f.tcpInErrs}, f.tcpKept);
     if (f.interfaces)
-        interfaces_.track.Add(ms, {f.ifIn, f.ifOut, 0, 0}, f.interfacesKept);
+        interfaces_.track.Add(*ms, {f.ifIn, f.ifOut, 0, 0}, f.interfacesKept);
 }
 
 HostFigures AgentTimeline::Read(int64_t second) {

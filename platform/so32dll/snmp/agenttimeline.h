@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "agentcounting.h"
 
@@ -27,6 +28,7 @@ class CounterTrack {
     // The counters at `ms`: between two answers in proportion to the time, before the first
     // and after the last as those answers had them. Never less at a later time.
     Values At(int64_t ms) const;
+    bool Knows(int64_t ms) const { return !points_.empty() && points_.front().ms <= ms; }
 
   private:
     struct Point {
@@ -42,11 +44,15 @@ int64_t LagSeconds(uint32_t keptSeconds);
 
 class AgentTimeline {
   public:
-    void Add(int64_t ms, const HostFigures& figures);
+    // An answer, read at `ms` where that time is known well enough to count by.
+    void Add(std::optional<int64_t> ms, const HostFigures& figures);
     // The figures for a reading at calendar second `second` (readings come in the order of
     // their seconds): the counters as of their groups' lag before it, memory and processor as
     // the last answer gave them.
     HostFigures Read(int64_t second);
+    // True when every group the last answer gave has an answer at or before the moment a
+    // reading at `second` counts from.
+    bool Knows(int64_t second) const;
 
   private:
     // A group's lag only grows (when the agent comes to keep its counters longer), and what
@@ -56,6 +62,7 @@ class AgentTimeline {
         int64_t lag = 1;
         CounterTrack::Values given{};
         CounterTrack::Values Read(int64_t second, uint32_t keptSeconds);
+        bool Knows(int64_t second, uint32_t keptSeconds) const;
     };
     HostFigures last_;
     Group ip_, tcp_, interfaces_;

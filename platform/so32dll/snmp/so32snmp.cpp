@@ -48,7 +48,8 @@ __attribute__((visibility("default"))) int SOCLOSE(int socket) {
 __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* buffer, int size) {
     if (socket < 0 || buffer == nullptr || TheAgent() == nullptr)
         return -1;
-    std::optional<so32::snmp::HostFigures> figures = TheAgent()->Current();
+    bool counters = request == SIOSTATIP || request == SIOSTATIF || request == SIOSTATTCP;
+    std::optional<so32::snmp::HostFigures> figures = TheAgent()->Current(counters);
     if (!figures || !so32::snmp::FillAgentRecord(*figures, request, buffer, size))
         return -1;
     return 0;

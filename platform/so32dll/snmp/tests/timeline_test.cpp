@@ -69,6 +69,8 @@ std::vector<std::vector<Rate>> RatesOf(const Case& c) {
             timeline.Add(read.ms, f);
         }
         int64_t second = read.ms / 1000;
+        if (!timeline.Knows(second))
+            continue; // the module's reader waits; here it reads at its next turn
         uint64_t bytes = timeline.Read(second).ifIn;
         if (auto& before = last[read.reader]) {
             double delta = double(bytes) - double(before->second);
@@ -102,8 +104,6 @@ TEST(AgentTimeline, EveryRateIsTheTrueRateOfItsSeconds) {
         for (const std::vector<Rate>& reader : rates) {
             ASSERT_GE(reader.size(), 20u);
             for (const Rate& r : reader) {
-                if (r.fromSecond * 1000 < kStart + (lag + 1) * 1000)
-                    continue; // the first answers: nothing before them to count from
                 double truth = double(Bytes((r.toSecond - lag) * 1000, c.stopMs) -
                                       Bytes((r.fromSecond - lag) * 1000, c.stopMs)) /
                                double(r.toSecond - r.fromSecond);
