@@ -1,6 +1,7 @@
 // The meter's clock over the control program's date and time.
 #include "msecs.h"
 
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -21,4 +22,10 @@ ULONG GetTimerInterval(void) {
     ULONG tenths = 0;
     DosQuerySysInfo(QSV_TIMER_INTERVAL, QSV_TIMER_INTERVAL, &tenths, sizeof tenths);
     return tenths / 10;
+}
+
+void TimeOfDay(char text[9]) {
+    DATETIME dt;
+    DosGetDateTime(&dt);
+    std::snprintf(text, 9, "%02u:%02u:%02u", dt.hours % 100u, dt.minutes % 100u, dt.seconds % 100u);
 }

@@ -5,6 +5,3 @@
 #include <os2.h>
 
 void Diagnostic(PCSZ format, ...) __attribute__((format(printf, 1, 2)));
-
-// The time of day as "hh:mm:ss" (the eight characters from index 11 of the asctime text).
-void TimeOfDay(char text[9]);

@@ -19,3 +19,5 @@ LONGLONG MsecsAdvance(MsecsClock* clock, LONGLONG msOfDay);
 LONGLONG GetMsecs(void);
 // The system timer tick in whole milliseconds.
 ULONG GetTimerInterval(void);
+// The time of day as "hh:mm:ss" (the eight characters from index 11 of the asctime text).
+void TimeOfDay(char text[9]);

@@ -36,8 +36,19 @@ template <typename T> T EntryAs(PFN entry) {
     return reinterpret_cast<T>(reinterpret_cast<void (*)(void)>(entry));
 }
 
+// Seconds since 1970 (UTC) by the system's clock: the local date and time it shows, less
+// its offset from UTC.
 LONG Now() {
-    return (LONG)(ULONG)(ULONGLONG)std::time(nullptr);
+    DATETIME dt;
+    DosGetDateTime(&dt);
+    std::tm local = {};
+    local.tm_year = dt.year - 1900;
+    local.tm_mon = dt.month - 1;
+    local.tm_mday = dt.day;
+    local.tm_hour = dt.hours;
+    local.tm_min = dt.minutes;
+    local.tm_sec = dt.seconds;
+    return (LONG)(ULONG)(ULONGLONG)(timegm(&local) + (std::time_t)dt.timezone * 60);
 }
 
 } // namespace

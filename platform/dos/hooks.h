@@ -1,5 +1,5 @@
 // Seams of the control program that the window manager and tests turn: where DosBeep's tone
-// goes, the clock DosGetDateTime reads, and system queries made to fail.
+// goes, the clock every wait and time of the system reads, and system queries made to fail.
 #pragma once
 
 #include <functional>
@@ -22,7 +22,10 @@ struct BeepRecord {
 std::vector<BeepRecord> BeepLog();
 void ClearBeepLog();
 
-// A clock that stands still at `now` until stepped, for DosGetDateTime only.
+// The virtual clock (clock.h), kept by the calling thread: it stands still until stepped.
+// SetClock also sets the date and time it shows; a step lets the time pass, a negative one
+// sets the date and time back. UseRealClock wakes every sleeper on it.
+void UseVirtualClock();
 void SetClock(const DATETIME& now);
 void StepClock(LONG milliseconds);
 void UseRealClock();

@@ -10,23 +10,13 @@
 #include <mutex>
 #include <string_view>
 
+#include "clock.h"
 #include "hooks.h"
 #include "internal.h"
 #include "system.h"
 
 namespace os2::dos {
 namespace {
-
-struct ClockState {
-    std::mutex lock;
-    bool fixed = false;
-    std::chrono::system_clock::time_point now;
-};
-
-ClockState& Clock() {
-    static Immortal<ClockState> clock;
-    return *clock;
-}
 
 struct SysInfoFaults {
     std::mutex lock;
@@ -95,9 +85,9 @@ ULONG Value(ULONG index) {
     case QSV_MAX_PATH_LENGTH:
         return CCHMAXPATH;
     case QSV_MS_COUNT:
-        return static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count());
+        return static_cast<ULONG>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(ClockNow().time_since_epoch())
+                .count());
     }
     return 0;
 }
@@ -114,39 +104,6 @@ ULONGLONG HostSwapInUse() {
         ULONGLONG free = Field(text, "SwapFree");
         return total > free ? total - free : 0;
     });
-}
-
-void SetClock(const DATETIME& now) {
-    struct tm local {};
-    local.tm_hour = now.hours;
-    local.tm_min = now.minutes;
-    local.tm_sec = now.seconds;
-    local.tm_mday = now.day ? now.day : 1;
-    local.tm_mon = now.month ? now.month - 1 : 0;
-    local.tm_year = (now.year ? now.year : 2000) - 1900;
-    local.tm_isdst = -1;
-    time_t seconds = mktime(&local);
-    auto& clock = Clock();
-    std::lock_guard guard(clock.lock);
-    clock.fixed = true;
-    clock.now = std::chrono::system_clock::from_time_t(seconds) +
-                std::chrono::milliseconds(now.hundredths * 10);
-}
-
-void StepClock(LONG milliseconds) {
-    auto& clock = Clock();
-    std::lock_guard guard(clock.lock);
-    if (!clock.fixed) {
-        clock.fixed = true;
-        clock.now = std::chrono::system_clock::now();
-    }
-    clock.now += std::chrono::milliseconds(milliseconds);
-}
-
-void UseRealClock() {
-    auto& clock = Clock();
-    std::lock_guard guard(clock.lock);
-    clock.fixed = false;
 }
 
 void FailSysInfo(ULONG index, APIRET code) {
@@ -189,13 +146,7 @@ APIRET APIENTRY DosQuerySysInfo(ULONG first, ULONG last, PVOID pBuf, ULONG cbBuf
 APIRET APIENTRY DosGetDateTime(PDATETIME pdt) {
     if (!pdt)
         return ERROR_INVALID_PARAMETER;
-    std::chrono::system_clock::time_point now;
-    {
-        auto& clock = os2::dos::Clock();
-        std::lock_guard guard(clock.lock);
-        now = clock.fixed ? clock.now : std::chrono::system_clock::now();
-    }
-    auto since = now.time_since_epoch();
+    auto since = os2::dos::DateTimeNow().time_since_epoch();
     time_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000;
     if (ms < 0)

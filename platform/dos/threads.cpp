@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+#include "clock.h"
 #include "internal.h"
 #include "os2dos.h"
 
@@ -61,6 +62,7 @@ void* Trampoline(void* raw) {
         std::lock_guard guard(table.lock);
         table.kernelIds[start->tid] = static_cast<pid_t>(::syscall(SYS_gettid));
     }
+    EnlistStartedThread();
     start->registered.set_value();
     start->pfn(start->arg);
     auto& table = Threads();
@@ -251,9 +253,6 @@ APIRET APIENTRY DosSetThreadAffinity(PMPAFFINITY pAffinity) {
 }
 
 APIRET APIENTRY DosSleep(ULONG msec) {
-    if (msec == 0)
-        std::this_thread::yield();
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(msec));
+    os2::dos::SleepOnClock(std::chrono::milliseconds(msec));
     return NO_ERROR;
 }

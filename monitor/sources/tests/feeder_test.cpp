@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "feeders.h"
 #include "feederthreads.h"
 #include "pm/core/hooks.h"
+#include "pm_testing.h"
 #include "sourcesystem.h"
 
 namespace {
@@ -50,7 +52,8 @@ class FeederOnHeadlessWindow : public FreshSystem {
     void SetUp() override {
         FreshSystem::SetUp();
         posted.clear();
-        os2::pm::UseHeadlessDisplay(640, 480);
+        os2::testing::UseVirtualClock();
+        os2::testing::UseHeadless(640, 480);
         hab = WinInitialize(0);
         ASSERT_NE(hab, NULLHANDLE);
         hmq = WinCreateMsgQueue(hab, 0);
@@ -63,7 +66,6 @@ class FeederOnHeadlessWindow : public FreshSystem {
         WinDestroyWindow(client);
         WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
-        FreshSystem::TearDown();
     }
 
     // The sockets module the feeders load is the scripted one.
@@ -76,12 +78,16 @@ class FeederOnHeadlessWindow : public FreshSystem {
         WriteConfigSys("LIBPATH=" + HostFolderAsOs2Name(lib) + "\n");
     }
 
-    // Dispatches until `count` chart messages have come, failing after `limitMs`.
-    void PumpUntil(size_t count, int limitMs) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (posted.size() < count && std::chrono::steady_clock::now() < end)
-            os2::pm::PumpFor(20);
-        ASSERT_GE(posted.size(), count) << "the feeder posted too little in time";
+    // `ms` of the system's time pass, and what the feeder posted meanwhile is dispatched.
+    static void RunFor(int ms) {
+        os2::testing::StepClock(0); // a feeder just started runs up to its first sleep
+        os2::pm::PumpFor(ms);
+        ASSERT_TRUE(os2::pm::PumpUntilIdle(5000));
+    }
+
+    static size_t Count(ULONG msg) {
+        return std::count_if(posted.begin(), posted.end(),
+                             [&](const Posted& p) { return p.msg == msg; });
     }
 
     void StopAndCollect(FeederFlags* flags) {
@@ -100,15 +106,28 @@ class FeederOnHeadlessWindow : public FreshSystem {
     HWND client = NULLHANDLE;
 };
 
-TEST_F(FeederOnHeadlessWindow, MemoryFeederSamplesAtOnceWithoutScale) {
+TEST_F(FeederOnHeadlessWindow, MemoryFeederSamplesAtOnceWithoutScaleThenEveryTwoSeconds) {
     StartFeeder(&MemorySwapFlags, MemoryThread, client, 16384);
-    PumpUntil(2, 2000);
+    RunFor(0);
+    ASSERT_EQ(posted.size(), 2u);
     ASSERT_EQ(posted[0].msg, (ULONG)CHM_SAMPLE);
     ASSERT_EQ(posted[1].msg, (ULONG)CHM_READOUTS);
     EXPECT_GT(LONGLONGFROMMP(posted[0].mp1), 0);
     EXPECT_EQ(ULONGFROMMP(posted[0].mp2), (ULONG)CLR_NEUTRAL);
     EXPECT_EQ(ULONGLONGFROMMP(posted[1].mp1), (ULONGLONG)LONGLONGFROMMP(posted[0].mp1));
+
+    RunFor(1999);
+    EXPECT_EQ(posted.size(), 2u);
+    RunFor(1);
+    EXPECT_EQ(posted.size(), 4u);
+    // A minute from the start: 31 periods, each a sample and its read-outs.
+    RunFor(58000);
+    EXPECT_EQ(Count(CHM_SAMPLE), 31u);
+    EXPECT_EQ(Count(CHM_READOUTS), 31u);
+    for (size_t i = 0; i < posted.size(); ++i)
+        EXPECT_EQ(posted[i].msg, i % 2 ? (ULONG)CHM_READOUTS : (ULONG)CHM_SAMPLE) << i;
     StopAndCollect(&MemorySwapFlags);
+    EXPECT_EQ(posted.size(), 63u) << "the stop ends the feeder before another period";
 }
 
 TEST_F(FeederOnHeadlessWindow, AStopRightAfterTheStartStillWaitsForTheFeeder) {
@@ -122,8 +141,13 @@ TEST_F(FeederOnHeadlessWindow, AStopRightAfterTheStartStillWaitsForTheFeeder) {
 }
 
 TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundThreads) {
+    testing::internal::CaptureStdout();
     StartFeeder(&CpuSwapFlags, TimerThread, client, 16384);
-    PumpUntil(3, 15000); // the idle counter needs one turn on a processor others may be using
+    // The idle counter needs one turn on a processor others may be using: real time.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (posted.size() < 3 && std::chrono::steady_clock::now() < limit)
+        RunFor(50);
+    ASSERT_EQ(posted.size(), 3u) << "the feeder posted too little in time";
     EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
     EXPECT_EQ(LONGFROMMP(posted[0].mp1), 100);
     EXPECT_EQ(LONGFROMMP(posted[0].mp2), 0);
@@ -149,6 +173,21 @@ TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundTh
     }
     EXPECT_EQ(idleTasks, 1);
 
+    // The 50 ms period is followed by one long enough to take its lateness back, and the
+    // periods of the next minute are on time: 29 of them.
+    RunFor(60000);
+    std::string diagnostics = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Count(CHM_SAMPLE), 30u);
+    EXPECT_EQ(Count(CHM_READOUTS), 30u);
+    EXPECT_NE(diagnostics.find(" DeltaTime 50 < MinInterval 1990 By 1940\n"), std::string::npos)
+        << diagnostics;
+    size_t late = diagnostics.find(" DeltaTime 3950 > MaxInterval 2010 By 1940\n");
+    EXPECT_NE(late, std::string::npos) << diagnostics;
+    EXPECT_EQ(diagnostics.find("DeltaTime", diagnostics.find('\n', late)), std::string::npos)
+        << diagnostics;
+    for (size_t i = 1; i < posted.size(); ++i)
+        EXPECT_EQ(posted[i].msg, i % 2 ? (ULONG)CHM_SAMPLE : (ULONG)CHM_READOUTS) << i;
+
     StopAndCollect(&CpuSwapFlags);
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         EXPECT_NE(sched_getscheduler(std::stoi(task.path().filename().string())), SCHED_IDLE)
@@ -156,34 +195,42 @@ TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundTh
 }
 
 TEST_F(FeederOnHeadlessWindow, IpPacketsFeederPostsPerSecondRatesAfterItsBaseline) {
-    // Differences of 60 and 120 divide evenly over the 2 or 3 seconds a period spans.
     UseScriptedTcpip("ip 1000 2000\nip 1060 2120\nif 0 0\n");
     StartFeeder(&IPPktsFlags, IPPktsThread, client, 32768);
-    PumpUntil(3, 5000);
+    RunFor(0);
+    ASSERT_EQ(posted.size(), 1u) << "the baseline makes no sample";
     EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
     EXPECT_EQ(LONGFROMMP(posted[0].mp1), 0);
     EXPECT_EQ(LONGFROMMP(posted[0].mp2), 4);
+    // Differences of 60 and 120 over the two seconds of a period.
+    RunFor(2000);
+    ASSERT_EQ(posted.size(), 3u);
     ASSERT_EQ(posted[1].msg, (ULONG)CHM_SAMPLE);
     ASSERT_EQ(posted[2].msg, (ULONG)CHM_READOUTS);
-    LONG total = LONGFROMMP(posted[1].mp1);
-    ULONG up = ULONGFROMMP(posted[2].mp1), down = ULONGFROMMP(posted[2].mp2);
-    EXPECT_TRUE((total == 90 && up == 30 && down == 60) || (total == 60 && up == 20 && down == 40))
-        << total << " " << up << " " << down;
+    EXPECT_EQ(LONGFROMMP(posted[1].mp1), 90);
+    EXPECT_EQ(ULONGFROMMP(posted[2].mp1), 30u);
+    EXPECT_EQ(ULONGFROMMP(posted[2].mp2), 60u);
+    // The counters stand still from then on.
+    RunFor(2000);
+    ASSERT_EQ(posted.size(), 5u);
+    EXPECT_EQ(LONGFROMMP(posted[3].mp1), 0);
+    EXPECT_EQ(ULONGFROMMP(posted[4].mp1), 0u);
+    EXPECT_EQ(ULONGFROMMP(posted[4].mp2), 0u);
     StopAndCollect(&IPPktsFlags);
 }
 
 TEST_F(FeederOnHeadlessWindow, GoodVersusBadFeederShowsBadRateAboveGoodRate) {
     UseScriptedTcpip("tcp 1000 0 0 0 0 0 0\ntcp 7000 0 0 0 0 0 0\n");
     StartFeeder(&TcpGvBFlags, TcpGvBThread, client, 32768);
-    PumpUntil(3, 5000);
+    RunFor(2000);
+    ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
     EXPECT_EQ(LONGFROMMP(posted[0].mp2), 4);
     ASSERT_EQ(posted[1].msg, (ULONG)CHM_SAMPLE);
     EXPECT_EQ(LONGFROMMP(posted[1].mp1), 0);
     ASSERT_EQ(posted[2].msg, (ULONG)CHM_READOUTS);
-    EXPECT_EQ(ULONGFROMMP(posted[2].mp1), 0u); // bad
-    ULONG good = ULONGFROMMP(posted[2].mp2);
-    EXPECT_TRUE(good == 3000 || good == 2000) << good;
+    EXPECT_EQ(ULONGFROMMP(posted[2].mp1), 0u);    // bad
+    EXPECT_EQ(ULONGFROMMP(posted[2].mp2), 3000u); // good: 6000 bytes in two seconds
     StopAndCollect(&TcpGvBFlags);
 }
 

@@ -1,26 +1,24 @@
-// A fresh emulated system for the sources' tests, and helpers to read what they write.
+// A fresh emulated system for the sources' tests, the script of the scripted sockets module,
+// and helpers to write the system's files.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <os2.h>
 #include <string>
 
-class FreshSystem : public ::testing::Test {
+#include "system_fixture.h"
+
+class FreshSystem : public os2::testing::SystemTest {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tav-sources-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        setenv("OS2_SYSTEM_ROOT", (root + "/system").c_str(), 1);
+        root = system.Path().string();
         script = root + "/so32.script";
         setenv("SO32TEST_SCRIPT", script.c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void Script(const std::string& text) { std::ofstream(script) << text; }
 
@@ -32,6 +30,6 @@ class FreshSystem : public ::testing::Test {
         std::fclose(f);
     }
 
-    std::string root;
+    std::string root; // the system root, which also holds the script
     std::string script;
 };

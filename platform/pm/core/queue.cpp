@@ -13,8 +13,11 @@
 #include "hooks.h"
 #include "wm.h"
 
+#include "dos/clock.h"
+
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace os2::pm {
 
@@ -98,7 +101,7 @@ void RunSentMessages(Queue& q) {
 
 // The next due timer of this queue, made into a WM_TIMER.
 bool TakeTimer(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
-    auto now = Clock::now();
+    auto now = os2::dos::ClockNow();
     std::lock_guard<std::mutex> guard(G().lock);
     for (Timer& t : q.timers) {
         if (t.due > now)
@@ -118,7 +121,7 @@ int MsUntilNextTimer(Queue& q) {
     std::lock_guard<std::mutex> guard(G().lock);
     if (q.timers.empty())
         return -1;
-    auto now = Clock::now();
+    auto now = os2::dos::ClockNow();
     auto next = q.timers.front().due;
     for (const Timer& t : q.timers)
         next = std::min(next, t.due);
@@ -187,12 +190,17 @@ bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool
     return TakeTimer(q, out, filter, first, last, remove);
 }
 
-// Blocks until something may have arrived for the queue.
+// Blocks until something may have arrived for the queue. The keeper of the virtual clock
+// waits for its next timer by letting the time pass.
 void WaitForWork(Queue& q) {
     PresentAll();
     gpi::ReleaseFontLookup();
     lastPresent = Clock::now();
     int timeout = MsUntilNextTimer(q);
+    if (timeout >= 0 && os2::dos::KeepsVirtualTime()) {
+        os2::dos::AdvanceClock(std::chrono::milliseconds(timeout));
+        return;
+    }
     bool display = std::this_thread::get_id() == G().displayThread && G().driver;
     if (display) {
         {
@@ -213,6 +221,21 @@ void WaitForWork(Queue& q) {
         q.wakeup.wait(guard);
     else
         q.wakeup.wait_for(guard, std::chrono::milliseconds(timeout));
+}
+
+// A step of the virtual clock may have made timers due: every queue looks again.
+void WakeQueuesOnClockSteps() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        os2::dos::SetClockStepListener([] {
+            std::lock_guard<std::mutex> guard(G().lock);
+            for (auto& [tid, q] : G().queues) {
+                q->wakeup.notify_all();
+                if (q->sleepingInDriver && G().driver)
+                    G().driver->Wake();
+            }
+        });
+    });
 }
 
 } // namespace
@@ -281,8 +304,8 @@ void PumpFor(int ms) {
     auto q = ThreadQueue();
     if (!q)
         return;
-    auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < deadline) {
+    auto deadline = os2::dos::ClockNow() + std::chrono::milliseconds(ms);
+    while (os2::dos::ClockNow() < deadline) {
         QMSG m;
         if (FindMessage(*q, m, 0, 0, 0, true)) {
             if (m.msg == WM_QUIT)
@@ -293,12 +316,15 @@ void PumpFor(int ms) {
         }
         PresentAll();
         int left = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - os2::dos::ClockNow())
+                .count());
         if (left <= 0)
             break;
         int wait =
             std::min(left, std::max(1, MsUntilNextTimer(*q) < 0 ? left : MsUntilNextTimer(*q)));
-        if (std::this_thread::get_id() == G().displayThread && G().driver)
+        if (os2::dos::KeepsVirtualTime())
+            os2::dos::AdvanceClock(std::chrono::milliseconds(wait));
+        else if (std::this_thread::get_id() == G().displayThread && G().driver)
             PollDriver(wait);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, 5)));
@@ -326,6 +352,7 @@ void SetRunningProgramHook(RunningProgramHook hook) {
 using namespace os2::pm;
 
 HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
+    WakeQueuesOnClockSteps();
     std::unique_lock<std::mutex> guard(G().lock);
     auto& slot = G().queues[std::this_thread::get_id()];
     if (slot) {
@@ -498,7 +525,7 @@ ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
         return 0;
     // "As fast as possible" is one tick of the clock, not a busy loop.
     dtTimeout = std::max<ULONG>(dtTimeout, 10);
-    auto due = Clock::now() + std::chrono::milliseconds(dtTimeout);
+    auto due = os2::dos::ClockNow() + std::chrono::milliseconds(dtTimeout);
     for (Timer& t : q->timers)
         if (t.hwnd == hwnd && t.id == idTimer) {
             t.interval = dtTimeout;

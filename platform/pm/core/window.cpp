@@ -4,6 +4,7 @@
 #include "hooks.h"
 #include "wm.h"
 
+#include "dos/clock.h"
 #include "gpi/ps_target.h"
 
 #include <algorithm>
@@ -237,9 +238,9 @@ bool Visible(const Window* w) {
 }
 
 uint32_t NowMs() {
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
-            .count());
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     os2::dos::ClockNow().time_since_epoch())
+                                     .count());
 }
 
 void SetProgramName(const std::string& name) {

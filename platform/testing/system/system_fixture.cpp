@@ -63,6 +63,9 @@ void FailSysInfo(ULONG index, APIRET code) {
     os2::dos::FailSysInfo(index, code);
 }
 
+void UseVirtualClock() {
+    os2::dos::UseVirtualClock();
+}
 void SetClock(const DATETIME& now) {
     os2::dos::SetClock(now);
 }

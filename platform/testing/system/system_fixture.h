@@ -47,7 +47,14 @@ void SetVersion(ULONG major, ULONG minor);
 // DosQuerySysInfo fails with `code` for ranges covering `index`; NO_ERROR clears.
 void FailSysInfo(ULONG index, APIRET code);
 
-// DosGetDateTime's clock: fixed at `now` until stepped, or the real one again.
+// The system's one clock (DosSleep, DosGetDateTime, QSV_MS_COUNT, timers) made virtual and
+// kept by the calling thread: it stands still until the thread steps it, sleeps (DosSleep) or
+// pumps (PumpFor, or a message loop waiting for its next timer). A step goes from one
+// sleeping thread's deadline to the next and lets the threads woken there run until they sleep
+// again; a step of 0 only lets the threads started or woken so far run up to their sleep.
+// SetClock also sets the date and time shown; a negative step sets them back.
+// TempSystemRoot puts the real clock back.
+void UseVirtualClock();
 void SetClock(const DATETIME& now);
 void StepClock(LONG milliseconds);
 void UseRealClock();
