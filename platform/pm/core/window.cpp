@@ -288,10 +288,9 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
     }
     if (hwndParent == 0)
         hwndParent = HWND_DESKTOP;
-    if (hwndParent != HWND_DESKTOP && hwndParent != HWND_OBJECT && !IsValid(hwndParent)) {
-        SetError(PMERR_INVALID_HWND);
+    // A child changes its parent, which is its parent's thread's to change.
+    if (hwndParent != HWND_DESKTOP && hwndParent != HWND_OBJECT && !OwnWin(hwndParent))
         return 0;
-    }
     std::shared_ptr<ClassInfo> cls;
     {
         std::lock_guard<std::mutex> guard(G().lock);

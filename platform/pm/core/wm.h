@@ -4,23 +4,25 @@
 // activation.cpp (focus, activation, capture and modality), hostwindow.cpp (what the display's
 // host is told of top-level windows) and frame.cpp (standard frames).
 //
-// The thread contract. One lock guards the window and class tables, every queue's lists and
-// the links between windows (parent, children, owner, host window); it is never held while a
-// window procedure runs: procedures call back into the API freely.
-// - A window belongs to the thread that made it, and only that thread changes it: every call
-//   that changes a window (destroy, position, show, enable, text, words, procedure, owner,
-//   parent, presentation parameters, focus, capture, paint spaces, validation, scrolling)
+// The thread contract. One lock guards the window and class tables, every queue's lists, the
+// links between windows (parent, children, owner, host window) and the desktop's lists; it is
+// never held while a window procedure runs: procedures call back into the API freely.
+// - A window belongs to the thread that made it, and only that thread changes it: a call that
+//   changes a window (destroy, position, show, enable, text, words, procedure, owner, parent,
+//   a new child, presentation parameters, focus, capture, paint spaces, validation, scrolling)
 //   fails on any other thread, and WinGetLastError says PMERR_NOT_SAME_THREAD. So the owner
 //   reads its records without the lock, and a record Win() gives it stays valid until the
-//   owner destroys the window.
+//   owner destroys the window. What a window keeps of its own lives in its record (WindowData),
+//   found from the window on its thread.
 // - Any thread, also one without a queue, may post to a window or a queue, start and stop a
 //   window's timers, and invalidate a window: the owner is handed the invalidation and carries
 //   it out when it next looks for a message.
 // - A thread with a queue may send to another thread's window: the owner runs the procedure
-//   while the sender waits, running sends made to it meanwhile.
-// - Other threads read a record only with the lock held (FindLocked), and only what is set at
-//   creation or changed under the lock. Queries of a window's text, position or style are for
-//   its own thread.
+//   while the sender waits, running sends made to it meanwhile. A thread activates only its
+//   own windows; a window of another that loses the activation hears of it by a send.
+// - Other threads look at a record only with the lock held (WithWindow), and only at what is
+//   set at creation or changed under the lock. Queries of a window's text, position or style
+//   are for its own thread.
 // - Presentation spaces belong to the queue of the thread that got them, the last error to the
 //   calling thread.
 #pragma once

@@ -193,6 +193,10 @@ TEST_F(ThreadsTest, OtherThreadsMayPostButNotChangeAWindow) {
                 EXPECT_FALSE(r.call(top)) << r.what << (withQueue ? " from a PM thread" : "");
                 EXPECT_EQ(WinGetLastError(ab), static_cast<ULONG>(PMERR_NOT_SAME_THREAD)) << r.what;
             }
+            if (withQueue) {
+                EXPECT_FALSE(MakePainter(top, 0, 0)) << "a child of another thread's window";
+                EXPECT_EQ(WinGetLastError(ab), static_cast<ULONG>(PMERR_NOT_SAME_THREAD));
+            }
             EXPECT_TRUE(WinPostMsg(top, WM_USER + 1, MPVOID, MPVOID));
             EXPECT_TRUE(WinInvalidateRect(top, nullptr, TRUE));
             if (withQueue) {
