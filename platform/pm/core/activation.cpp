@@ -58,7 +58,8 @@ Window* NextActive(Window* gone) {
 
 // A capture that the window's top level held ends when that window stops being active.
 void EndCaptureIn(Window* top) {
-    if (Window* c = Win(G().desktop.capture); c && !IsMenu(TopLevelOf(c)) && TopLevelOf(c) == top)
+    if (Window* c = ThisThreads(G().desktop.capture);
+        c && !IsMenu(TopLevelOf(c)) && TopLevelOf(c) == top)
         G().desktop.capture = 0;
 }
 
@@ -81,7 +82,7 @@ void ActivateTopLevel(Window* top, bool askHost) {
         return;
     if (Window* o = OwnTop(old)) {
         // Remember where the keyboard was, to give it back on the next activation.
-        if (Window* f = Win(G().desktop.focus); f && TopLevelOf(f) == o)
+        if (Window* f = ThisThreads(G().desktop.focus); f && TopLevelOf(f) == o)
             o->lastFocus = f->hwnd;
         EndCaptureIn(o);
         CallProc(o, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old));
@@ -102,7 +103,7 @@ void ActivateTopLevel(Window* top, bool askHost) {
     if (Window* t = Win(hwnd))
         CallProc(t, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(hwnd));
     // The focus moves into the newly active window unless it is there already.
-    Window* f = Win(G().desktop.focus);
+    Window* f = ThisThreads(G().desktop.focus);
     Window* t = Win(hwnd);
     if (t && G().desktop.active == hwnd && (!f || TopLevelOf(f) != t)) {
         Window* back = Win(t->lastFocus);
@@ -127,7 +128,7 @@ void HostFocusOut(Window* top) {
     // Another program has the keyboard: nothing of ours is active, and the focus leaves us
     // (an open menu closes, a keyboard move ends).
     HWND hwnd = top->hwnd;
-    if (Window* f = Win(G().desktop.focus); f && TopLevelOf(f) == top)
+    if (Window* f = ThisThreads(G().desktop.focus); f && TopLevelOf(f) == top)
         top->lastFocus = f->hwnd;
     WinSetFocus(HWND_DESKTOP, 0);
     if (G().desktop.active == hwnd)
@@ -155,7 +156,7 @@ void ForgetWindow(HWND hwnd, bool destroyed) {
         std::erase(G().desktop.recentActive, hwnd);
         std::erase(G().desktop.modal, hwnd);
     }
-    if (Window* c = Win(G().desktop.capture);
+    if (Window* c = ThisThreads(G().desktop.capture);
         c && (c == w || (IsTopLevel(w) && TopLevelOf(c) == w)))
         G().desktop.capture = 0;
     if (!IsTopLevel(w)) {
@@ -166,7 +167,7 @@ void ForgetWindow(HWND hwnd, bool destroyed) {
         return;
     }
     // The keyboard leaves a top level that goes.
-    if (Window* f = Win(G().desktop.focus); f && TopLevelOf(f) == w) {
+    if (Window* f = ThisThreads(G().desktop.focus); f && TopLevelOf(f) == w) {
         G().desktop.focus = 0;
         if (!destroyed) {
             w->lastFocus = f->hwnd;
@@ -197,7 +198,8 @@ void BeginModal(HWND box) {
     }
     // A drag or capture of the windows the box disables ends here: its button release would
     // never reach them.
-    if (Window* c = Win(G().desktop.capture); c && TopLevelOf(c) != b)
+    HWND capture = G().desktop.capture;
+    if (Window* c = ThisThreads(capture); capture && (!c || TopLevelOf(c) != b))
         G().desktop.capture = 0;
     if (display::WindowId id = HostWindow(b)) {
         // A box owned by the desktop still belongs to its program's first window.
@@ -224,8 +226,10 @@ void EndModal(HWND box) {
         return;
     if (display::WindowId id = HostWindow(b))
         G().driver->SetModal(id, false);
-    Window* active = Win(G().desktop.active);
-    if (!active || active == b || !Visible(active))
+    // Another thread's window that is active stays so.
+    HWND active = G().desktop.active;
+    Window* own = ThisThreads(active);
+    if (!IsValid(active) || active == box || (own && !Visible(own)))
         if (Window* next = NextActive(b))
             ActivateTopLevel(next);
 }
@@ -267,10 +271,12 @@ BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
     if (hwndNewFocus == old)
         return TRUE;
     G().desktop.focus = hwndNewFocus;
-    if (Window* o = Win(old)) {
+    if (Window* o = ThisThreads(old)) {
         if (Window* top = TopLevelOf(o); top && (!n || TopLevelOf(n) != top))
             top->lastFocus = old;
         CallProc(o, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
+    } else if (IsValid(old)) {
+        WinSendMsg(old, WM_SETFOCUS, MPFROMHWND(hwndNewFocus), MPFROMSHORT(FALSE));
     }
     if (!(n = Win(hwndNewFocus)) || G().desktop.focus != hwndNewFocus)
         return TRUE;

@@ -212,7 +212,7 @@ BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
         w->style |= WS_DISABLED;
     CallProc(w, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), MPVOID);
     // A disabled window takes no input: a capture in it ends.
-    if (Window* c = Win(G().desktop.capture); !fEnable && c && WinIsChild(c->hwnd, hwnd))
+    if (Window* c = ThisThreads(G().desktop.capture); !fEnable && c && WinIsChild(c->hwnd, hwnd))
         G().desktop.capture = 0;
     return TRUE;
 }

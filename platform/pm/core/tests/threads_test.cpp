@@ -13,8 +13,17 @@ using namespace os2::testing;
 
 constexpr const char* kPainterClass = "Painter";
 std::atomic<int> paints{0};
+std::atomic<int> strayCalls{0}; // a procedure called on a thread that is not its window's
+thread_local HMQ ownQueue = 0;
+
+HMQ StartQueue(HAB hab) {
+    ownQueue = WinCreateMsgQueue(hab, 0);
+    return ownQueue;
+}
 
 MRESULT EXPENTRY PainterProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (WinQueryWindowULong(hwnd, QWL_HMQ) != ownQueue)
+        ++strayCalls;
     if (msg == WM_PAINT) {
         RECTL r;
         HPS hps = WinBeginPaint(hwnd, 0, &r);
@@ -62,8 +71,10 @@ class ThreadsTest : public PmTest {
   protected:
     void SetUp() override {
         PmTest::SetUp();
+        ownQueue = hmq;
         ASSERT_TRUE(WinRegisterClass(hab, kPainterClass, PainterProc, 0, 4));
         paints = 0;
+        strayCalls = 0;
     }
 };
 
@@ -72,7 +83,7 @@ TEST_F(ThreadsTest, TwoThreadsPaintCreateAndDestroyTheirWindowsAtOnce) {
     std::atomic<int> otherGood{0};
     std::thread other([&] {
         HAB ab = WinInitialize(0);
-        HMQ mq = WinCreateMsgQueue(ab, 0);
+        HMQ mq = StartQueue(ab);
         for (int i = 0; i < kRounds; ++i)
             otherGood += PaintRound(ab, i);
         WinDestroyMsgQueue(mq);
@@ -85,6 +96,7 @@ TEST_F(ThreadsTest, TwoThreadsPaintCreateAndDestroyTheirWindowsAtOnce) {
     EXPECT_EQ(good, kRounds);
     EXPECT_EQ(otherGood.load(), kRounds);
     EXPECT_GE(paints.load(), 2 * 3 * kRounds / 2); // every painter: two a round, one in a frame
+    EXPECT_EQ(strayCalls.load(), 0);
 }
 
 TEST(ThreadsStartTest, TwoThreadsStartAndEndTheWindowManagerTogether) {
