@@ -267,10 +267,12 @@ bool FindPaint(Queue& q, HWND& hwnd) {
     return best != nullptr;
 }
 
-bool InvalidateFromOtherThread(HWND hwnd, ForeignInvalidation inv) {
-    return WithWindow(hwnd, [&](Window* w) {
-        if (!w || IsMine(w))
+bool HandInvalidation(ForeignInvalidation inv) {
+    return WithWindow(inv.hwnd, [&](Window* w) {
+        if (!w) {
+            SetError(PMERR_INVALID_HWND);
             return false;
+        }
         w->queue->invalidations.push_back(std::move(inv));
         WakeLocked(*w->queue);
         return true;
@@ -309,28 +311,23 @@ BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChild
             WinInvalidateRect(t, nullptr, TRUE);
         return TRUE;
     }
-    ForeignInvalidation inv{hwnd, !prcl, prcl ? RectList(*prcl) : RectList(),
-                            fIncludeChildren != FALSE};
-    if (InvalidateFromOtherThread(hwnd, inv))
+    bool children = fIncludeChildren != FALSE;
+    if (Window* w = ThisThreads(hwnd)) {
+        InvalidateWindow(w, UpdateOf(w, prcl), children);
         return TRUE;
-    Window* w = OwnWin(hwnd);
-    if (!w)
-        return FALSE;
-    InvalidateWindow(w, UpdateOf(w, prcl), inv.children);
-    return TRUE;
+    }
+    return HandInvalidation({hwnd, !prcl, prcl ? RectList(*prcl) : RectList(), children});
 }
 
 BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
     if (!hrgn)
         return WinInvalidateRect(hwnd, nullptr, fIncludeChildren);
-    ForeignInvalidation inv{hwnd, false, AreaOf(hrgn), fIncludeChildren != FALSE};
-    if (InvalidateFromOtherThread(hwnd, inv))
+    bool children = fIncludeChildren != FALSE;
+    if (Window* w = ThisThreads(hwnd)) {
+        InvalidateWindow(w, AreaOf(hrgn), children);
         return TRUE;
-    Window* w = OwnWin(hwnd);
-    if (!w)
-        return FALSE;
-    InvalidateWindow(w, inv.area, inv.children);
-    return TRUE;
+    }
+    return HandInvalidation({hwnd, false, AreaOf(hrgn), children});
 }
 
 BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {

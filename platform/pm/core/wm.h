@@ -218,8 +218,9 @@ void PresentWhole(Window* top);
 void ResizeStore(Window* w);
 void SizeStore(display::Surface& store, const Window* w); // blank, for the window's size
 bool FindPaint(Queue& q, HWND& hwnd);
-// Hands an invalidation to the window's owner, or carries out those handed to this queue.
-bool InvalidateFromOtherThread(HWND hwnd, ForeignInvalidation inv);
+// Hands an invalidation to the window's owner (false for an invalid handle), or carries out
+// those handed to this queue.
+bool HandInvalidation(ForeignInvalidation inv);
 void RunForeignInvalidations(Queue& q);
 void DropHandlePaints(Window* w);
 
