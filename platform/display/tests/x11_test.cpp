@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -201,25 +202,58 @@ TEST_F(X11Display, ExposuresAreReportedAndRepairedFromTheStore) {
 }
 
 // Pictures larger than one band of the reused image arrive whole, every row in its place.
-TEST_F(X11Display, LargePicturesArriveWholeInBands) {
-    const int cx = 300, cy = 200; // 54 rows to a band
-    WindowId id = driver_->CreateTopLevel({{0, 0, cx, cy}, "Large", "tavtest", TaskList::Hidden});
-    driver_->SetVisible(id, true);
+namespace {
+
+// Whether this process has a shared-memory segment mapped: the server reads pictures from it.
+bool SharedSegmentMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/SYSV") != std::string::npos)
+            return true;
+    return false;
+}
+
+// A picture of more bands than the shared ring holds: all its puts are written before the
+// server reads any, so the ring must not start over on rows still unread.
+void ExpectLargePictureWhole(Driver& driver) {
+    const int cx = 300, cy = 240; // 54 rows to a band, five bands
+    WindowId id = driver.CreateTopLevel({{0, 0, cx, cy}, "Large", "tavtest", TaskList::Hidden});
+    driver.SetVisible(id, true);
     Surface store;
     store.Resize(cx, cy, 0);
     auto colour = [](int y) { return static_cast<uint32_t>(0x100 * y + 0x10000 * (y % 7) + 1); };
     for (int y = 0; y < cy; ++y)
         for (int x = 0; x < cx; ++x)
             store.Row(y)[x] = colour(y);
-    driver_->Present(id, store, {{0, 0, cx, cy}});
+    driver.Present(id, store, {{0, 0, cx, cy}});
     Observer o;
     Window w = 0;
-    ASSERT_TRUE(Eventually(*driver_, [&] { return (w = o.Find("Large")) != 0; }));
-    for (int row : {0, 53, 54, 55, 120, cy - 1}) // X rows, top first, across band borders
-        EXPECT_TRUE(Eventually(*driver_, [&] {
+    ASSERT_TRUE(Eventually(driver, [&] { return (w = o.Find("Large")) != 0; }));
+    for (int row : {0, 53, 54, 55, 120, 216, cy - 1}) // X rows, top first, across band borders
+        EXPECT_TRUE(Eventually(driver, [&] {
             return o.Pel(w, cx - 1, row) == colour(cy - 1 - row) &&
                    o.Pel(w, 0, row) == colour(cy - 1 - row);
         })) << row;
+}
+
+} // namespace
+
+TEST_F(X11Display, LargePicturesArriveWholeInBandsThroughSharedMemory) {
+    ExpectLargePictureWhole(*driver_);
+    EXPECT_TRUE(SharedSegmentMapped());
+}
+
+TEST(X11DisplayWithoutSharedMemory, LargePicturesArriveWholeThroughTheConnection) {
+    if (!HaveXvfb())
+        GTEST_SKIP() << "Xvfb is not installed";
+    XServer server("320x240x24", "MIT-SHM");
+    ASSERT_TRUE(server.Running());
+    std::string error;
+    auto driver = CreateX11Driver(error);
+    ASSERT_TRUE(driver) << error;
+    ExpectLargePictureWhole(*driver);
+    EXPECT_FALSE(SharedSegmentMapped());
 }
 
 TEST_F(X11Display, MovesByOthersAndCloseRequestsAreReported) {

@@ -17,10 +17,11 @@ inline bool HaveXvfb() {
 
 class XServer {
   public:
-    explicit XServer(const char* screen = "320x240x24") {
+    // `without`: an extension the server does not offer ("MIT-SHM").
+    explicit XServer(const char* screen = "320x240x24", const char* without = nullptr) {
         // Servers of other tests start at the same time; one that loses a race ends at once.
         for (int attempt = 0; attempt < 5 && name_.empty(); ++attempt)
-            Start(screen);
+            Start(screen, without);
         if (!name_.empty())
             setenv("DISPLAY", name_.c_str(), 1);
     }
@@ -35,7 +36,7 @@ class XServer {
     bool Running() const { return !name_.empty(); }
 
   private:
-    void Start(const char* screen) {
+    void Start(const char* screen, const char* without) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -46,8 +47,9 @@ class XServer {
             dup2(quiet, 1);
             dup2(quiet, 2);
             std::string fd = std::to_string(fds[1]);
+            const char* disable = without ? "-extension" : nullptr;
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+                   "tcp", disable, without, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

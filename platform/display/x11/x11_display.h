@@ -1,9 +1,10 @@
 // The X11 display: one undecorated X window per top-level window, showing what the window
 // manager presents from its backing stores. Exposures are repaired here from the last presented
 // pixels, so the window manager never hears of them. This folder is the only code of the layer
-// that speaks Xlib: windows and pictures in x11_driver.cpp, events in x11_events.cpp, keys in
-// x11_keys.cpp, the display scale in x11_scale.cpp, what a window manager is told of each
-// window in x11_wmhints.cpp, and the keyboard focus, activation and menu grabs in x11_focus.cpp.
+// that speaks Xlib: windows in x11_driver.cpp, pictures in x11_present.cpp and x11_shm.cpp,
+// events in x11_events.cpp, keys in x11_keys.cpp, the display scale in x11_scale.cpp, what a
+// window manager is told of each window in x11_wmhints.cpp, and the keyboard focus, activation
+// and menu grabs in x11_focus.cpp.
 //
 // At scale N the server's windows are N times the logical size each way; stores arrive in
 // device pels already, so presenting stays a copy, and pointer positions are divided back.
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "display/driver.h"
+#include "display/x11/x11_shm.h"
 
 #include <X11/Xlib.h>
 
@@ -97,7 +99,8 @@ class X11Driver final : public Driver {
     void Grab(Window_& w);
     void Ungrab(Window_& w);
     void NoteUserTime(Window xid, Time time);
-    // Pictures (x11_present.cpp): rows of the store, bottom-up, through the one reused image.
+    // Pictures (x11_present.cpp, x11_shm.cpp): rows of the store, bottom-up, through shared
+    // memory or the one reused image.
     void PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
     bool Translate(const XEvent& xev, Event& event);
     bool MayHaveEvents(bool readable);
@@ -123,7 +126,8 @@ class X11Driver final : public Driver {
 
     XImage imageFormat_{}; // the visual's image layout, data set at each put
     bool haveImageFormat_ = false;
-    std::vector<char> imageBits_; // room for one band of rows, kept between presents
+    ShmRing shm_;                 // where the server offers it
+    std::vector<char> imageBits_; // else room for one band of rows, kept between presents
 
     std::map<WindowId, Window_> windows_;
     std::map<Window, WindowId> byXid_;

@@ -95,7 +95,9 @@ X11Driver::~X11Driver() {
         else if (bellDisplay_)
             Park(bellDisplay_);
     }
-    if (Alive()) {
+    const bool alive = Alive();
+    shm_.Detach(alive);
+    if (alive) {
         for (auto& [id, w] : windows_)
             XDestroyWindow(display_, w.xid);
         XCloseDisplay(display_);

@@ -1,7 +1,7 @@
-// Presenting a top level's store: the dirty areas' rows are turned top-down into one image
-// buffer that every present reuses, in bands of bounded size, so the driver keeps no picture
-// of its own and allocates nothing once the buffer has its room. An exposure asks the window
-// manager to present the store again.
+// Presenting a top level's store: the dirty areas' rows are turned top-down, in bands of bounded
+// size, into the shared ring where the server offers MIT-SHM, else into one image buffer that
+// every present reuses. The driver keeps no picture of its own and allocates nothing once its
+// room is made. An exposure asks the window manager to present the store again.
 #include "display/x11/x11_display.h"
 
 #include <X11/Xutil.h>
@@ -14,6 +14,8 @@ namespace {
 
 // Rows are put in bands of at most this many bytes: a chart in one, a large window in several.
 constexpr size_t kBandBytes = 64 * 1024;
+// The shared ring holds a few presents of five charts before it starts over.
+constexpr size_t kRingBytes = 4 * kBandBytes;
 
 unsigned long ToMask(uint32_t value8, unsigned long mask) {
     if (!mask)
@@ -68,18 +70,19 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
         imageFormat_.data = nullptr;
         XDestroyImage(probe);
         haveImageFormat_ = true;
-        imageBits_.resize(kBandBytes);
+        shm_.Attach(display_, kRingBytes);
     }
     const int cx = x1 - x0;
     XImage image = imageFormat_;
     image.width = cx;
     const int pad = image.bitmap_pad > 0 ? image.bitmap_pad : 32;
     image.bytes_per_line = (cx * image.bits_per_pixel + pad - 1) / pad * (pad / 8);
-    const int bandRows =
-        std::max(1, static_cast<int>(kBandBytes / static_cast<size_t>(image.bytes_per_line)));
-    if (static_cast<size_t>(image.bytes_per_line) > imageBits_.size())
-        imageBits_.resize(static_cast<size_t>(image.bytes_per_line)); // a row wider than a band
-    image.data = imageBits_.data();
+    const auto rowBytes = static_cast<size_t>(image.bytes_per_line);
+    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    // A row wider than a band goes through the connection.
+    const bool shared = shm_.Attached() && rowBytes <= kBandBytes;
+    if (!shared && imageBits_.size() < std::max(kBandBytes, rowBytes))
+        imageBits_.resize(std::max(kBandBytes, rowBytes));
     const bool direct = image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 &&
                         image.green_mask == 0xFF00 && image.blue_mask == 0xFF &&
                         image.byte_order == LSBFirst;
@@ -87,11 +90,12 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
     for (int top = y1; top > y0; top -= bandRows) {
         const int rows = std::min(bandRows, top - y0);
         image.height = rows;
-        if (!XInitImage(&image))
+        image.data = shared ? shm_.Take(rowBytes * static_cast<size_t>(rows)) : imageBits_.data();
+        if (!image.data || !XInitImage(&image))
             return;
         for (int row = 0; row < rows; ++row) {
             const uint32_t* src = store.Row(top - 1 - row) + x0;
-            char* dst = image.data + static_cast<size_t>(row) * image.bytes_per_line;
+            char* dst = image.data + static_cast<size_t>(row) * rowBytes;
             if (direct) {
                 std::memcpy(dst, src, static_cast<size_t>(cx) * 4);
                 continue;
@@ -104,8 +108,11 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
                               ToMask(rgb & 0xFF, image.blue_mask));
             }
         }
-        XPutImage(display_, w.xid, gc_, &image, 0, 0, x0, store.height - top,
-                  static_cast<unsigned>(cx), static_cast<unsigned>(rows));
+        if (shared)
+            shm_.Put(w.xid, gc_, image, x0, store.height - top);
+        else
+            XPutImage(display_, w.xid, gc_, &image, 0, 0, x0, store.height - top,
+                      static_cast<unsigned>(cx), static_cast<unsigned>(rows));
     }
 }
 
