@@ -69,7 +69,8 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     size_t bytes = !lpchText     ? 0
                    : cchText < 0 ? std::strlen(lpchText)
                                  : static_cast<size_t>(cchText);
-    std::vector<Char> chars = DecodeUtf8(lpchText, bytes);
+    thread_local std::vector<Char> chars; // kept between calls: a read-out allocates nothing
+    DecodeUtf8(lpchText, bytes, chars);
     const bool mnemonic = flCmd & DT_MNEMONIC;
 
     std::lock_guard guard(FontLock());

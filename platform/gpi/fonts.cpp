@@ -356,6 +356,12 @@ Font& FontFor(const std::string& name) {
 
 std::vector<Char> DecodeUtf8(const char* text, size_t bytes) {
     std::vector<Char> out;
+    DecodeUtf8(text, bytes, out);
+    return out;
+}
+
+void DecodeUtf8(const char* text, size_t bytes, std::vector<Char>& out) {
+    out.clear();
     out.reserve(bytes);
     size_t i = 0;
     while (i < bytes) {
@@ -378,7 +384,6 @@ std::vector<Char> DecodeUtf8(const char* text, size_t bytes) {
             ++i;
         }
     }
-    return out;
 }
 
 } // namespace os2::gpi

@@ -72,5 +72,6 @@ struct Char {
     size_t offset, length;
 };
 std::vector<Char> DecodeUtf8(const char* text, size_t bytes);
+void DecodeUtf8(const char* text, size_t bytes, std::vector<Char>& out); // into out's room
 
 } // namespace os2::gpi

@@ -27,9 +27,9 @@ unsigned long ToMask(uint32_t value8, unsigned long mask) {
 
 // The bounding box of the areas when it costs little more than the areas themselves: one put
 // and one write to the server instead of several.
-std::vector<Rect> Merged(const std::vector<Rect>& areas) {
+bool MergedInto(const std::vector<Rect>& areas, Rect& box) {
     if (areas.size() < 2)
-        return areas;
+        return false;
     long sum = 0;
     int x0 = areas[0].x, y0 = areas[0].y, x1 = x0, y1 = y0;
     for (const Rect& r : areas) {
@@ -39,10 +39,8 @@ std::vector<Rect> Merged(const std::vector<Rect>& areas) {
         x1 = std::max(x1, r.x + r.cx);
         y1 = std::max(y1, r.y + r.cy);
     }
-    long box = static_cast<long>(x1 - x0) * (y1 - y0);
-    if (box > 2 * sum)
-        return areas;
-    return {Rect{x0, y0, x1 - x0, y1 - y0}};
+    box = Rect{x0, y0, x1 - x0, y1 - y0};
+    return static_cast<long>(box.cx) * box.cy <= 2 * sum;
 }
 
 } // namespace
@@ -51,12 +49,18 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     Window_* w = Find(id);
     if (!w || store.width <= 0 || store.height <= 0)
         return;
-    for (const Rect& r : Merged(dirty)) {
+    auto put = [&](const Rect& r) {
         int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
         int x1 = std::min(r.x + r.cx, store.width), y1 = std::min(r.y + r.cy, store.height);
         if (x0 < x1 && y0 < y1)
             PutRows(*w, store, x0, x1, y0, y1);
-    }
+    };
+    Rect box;
+    if (MergedInto(dirty, box))
+        put(box);
+    else
+        for (const Rect& r : dirty)
+            put(r);
     XFlush(display_);
 }
 

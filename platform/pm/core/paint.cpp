@@ -190,10 +190,12 @@ void MarkDirty(Window* top, const RECTL& storeRect) {
 void PresentAll() {
     if (!G().driver)
         return;
-    std::vector<HWND> tops;
+    // Kept between calls: presenting a sample allocates nothing.
+    thread_local std::vector<HWND> tops;
+    thread_local std::vector<display::Rect> rects;
     {
         std::lock_guard<std::mutex> guard(G().lock);
-        tops = G().topLevels;
+        tops.assign(G().topLevels.begin(), G().topLevels.end());
     }
     for (HWND h : tops) {
         // Each thread presents its own windows.
@@ -205,7 +207,7 @@ void PresentAll() {
                 w->top->dirty.Clear();
             continue;
         }
-        std::vector<display::Rect> rects;
+        rects.clear();
         for (const RECTL& r : w->top->dirty.Rects())
             rects.push_back(
                 display::Rect{r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom});
@@ -242,7 +244,8 @@ void ResizeStore(Window* w) {
 }
 
 bool FindPaint(Queue& q, HWND& hwnd) {
-    std::vector<Window*> candidates;
+    thread_local std::vector<Window*> candidates; // kept between calls
+    candidates.clear();
     {
         std::lock_guard<std::mutex> guard(G().lock);
         for (auto& [h, w] : G().windows)
