@@ -28,8 +28,21 @@ namespace os2::dos {
 namespace {
 
 // Small stacks that suited the original system are too small for the C library's formatted
-// output here; every thread gets at least this much.
+// output and the SNMP library here; every thread gets at least this much, with a guard page
+// below it. The deepest use seen, a watched host's feeders, is 20 KiB. Instrumented builds
+// have frames several times larger.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TAV_INSTRUMENTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TAV_INSTRUMENTED 1
+#endif
+#endif
+#ifdef TAV_INSTRUMENTED
 constexpr size_t kStackFloor = 1024 * 1024;
+#else
+constexpr size_t kStackFloor = 256 * 1024;
+#endif
 
 // The layer's threads wake a few times a period and allocate little: one arena beside the
 // main one serves them all, instead of one of 64 MiB of address space per thread.
@@ -149,6 +162,7 @@ APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, uintptr_t arg, ULONG f
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     pthread_attr_setstacksize(&attr, std::max<size_t>(cbStack, os2::dos::kStackFloor));
+    pthread_attr_setguardsize(&attr, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
     auto start = std::make_unique<os2::dos::Start>(os2::dos::Start{pfn, arg, tid, {}});
     // The new thread's id is known to DosSetPriority before the caller goes on.
     std::future<void> registered = start->registered.get_future();
