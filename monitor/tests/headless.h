@@ -1,5 +1,6 @@
 // A headless desktop for the monitor's window tests: a fresh system root, PM on the calling
-// thread, message pumping with a time limit, and the pixels of any window.
+// thread and the virtual clock it keeps, message pumping with a time limit, and the pixels of
+// any window.
 #pragma once
 
 #include "display/headless/headless_driver.h"
@@ -8,6 +9,7 @@
 #include "gpi/ps_target.h"
 #include "pm/core/hooks.h"
 #include "pm/dialogs/dlghooks.h"
+#include "pm_testing.h"
 
 #include <os2.h>
 
@@ -30,13 +32,9 @@ inline void EnterDistributionFolder() {
 class HeadlessDesktop : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tav-monitor-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        setenv("OS2_SYSTEM_ROOT", (root_ + "/system").c_str(), 1);
-        os2::dos::ResetCachedState();
         EnterDistributionFolder();
-        os2::pm::UseHeadlessDisplay(1024, 768, scale);
+        os2::testing::UseVirtualClock();
+        os2::testing::UseHeadless(1024, 768, scale);
         // Every box is recorded and answered with OK as soon as it shows.
         os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {
             boxes.push_back(shown);
@@ -53,7 +51,6 @@ class HeadlessDesktop : public ::testing::Test {
         os2::dlg::SetDialogObserver({});
         WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
-        std::filesystem::remove_all(root_);
     }
 
     // Runs the queue until nothing is left to do; a hang fails the test.
@@ -110,11 +107,9 @@ class HeadlessDesktop : public ::testing::Test {
         return rcl;
     }
 
+    os2::testing::TempSystemRoot system;
     int scale = 1; // the display's; a fixture sets it before SetUp to test a denser screen
     HAB hab = NULLHANDLE;
     HMQ hmq = NULLHANDLE;
     std::vector<os2::dlg::ShownDialog> boxes; // every dialog and message box shown
-
-  private:
-    std::string root_;
 };

@@ -2,7 +2,7 @@
 # monitor's own window table, resources and help library; and their end-to-end run.
 foreach(_name about settings chart_help)
   tav_add_test(tav_${_name}_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_name}_test.cpp
-               LIBS tav_monitor os2help os2testing_dialogs)
+               LIBS tav_monitor os2help os2testing_dialogs os2testing_pm)
   target_include_directories(tav_${_name}_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/help/tests)
   add_dependencies(tav_${_name}_test tav_help_files)
 endforeach()

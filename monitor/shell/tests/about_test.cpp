@@ -58,9 +58,10 @@ TEST_F(AboutWindow, ClosesItselfAfterTwoSecondsButNotOnEscape) {
     HWND about = OpenAboutWindow();
     ASSERT_NE(about, NULLHANDLE);
     WinSendMsg(about, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPVOID);
-    Run(1500);
+    Run(1999);
     EXPECT_TRUE(WinIsWindow(hab_, about));
-    EXPECT_TRUE(RunUntil([&] { return !WinIsWindow(hab_, about); }, 3000));
+    Run(1);
+    EXPECT_FALSE(WinIsWindow(hab_, about));
     EXPECT_FALSE(os2::pm::QuitSeen());
 }
 
@@ -79,9 +80,12 @@ TEST_F(AboutWindow, OfTwoWindowsOnlyTheFirstClosesByItself) {
     Run(800);
     HWND second = OpenAboutWindow();
     ASSERT_NE(second, NULLHANDLE);
-    ASSERT_TRUE(RunUntil([&] { return !WinIsWindow(hab_, first); }, 3000));
+    Run(1199);
+    EXPECT_TRUE(WinIsWindow(hab_, first));
+    Run(1);
+    EXPECT_FALSE(WinIsWindow(hab_, first));
     EXPECT_TRUE(WinIsWindow(hab_, second));
-    Run(2500); // the second window's timer has fired too, but no longer matches
+    Run(2000); // the second window's timer has fired too, but no longer matches
     EXPECT_TRUE(WinIsWindow(hab_, second));
     WinDestroyWindow(second);
 }
@@ -94,7 +98,7 @@ TEST_F(AboutWindow, HelpRequestShowsItsPanelAndKeepsItOpen) {
     WinPostMsg(about, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_F1));
     Run(300);
     EXPECT_TRUE(HelpShows(about, 100));
-    Run(2500);
+    Run(1700); // its two seconds are over
     EXPECT_TRUE(WinIsWindow(hab_, about));
     EXPECT_TRUE(Boxes().empty());
     WinDestroyWindow(about);
@@ -134,7 +138,8 @@ TEST_F(AboutWithoutLibrary, ReportsTheMissingLibraryAndWorksOn) {
     EXPECT_EQ(boxes[0].title, "CreateHelpInstance");
     EXPECT_EQ(WinQueryHelpInstance(about), NULLHANDLE);
     // Closed by its timer as always.
-    EXPECT_TRUE(RunUntil([&] { return !WinIsWindow(hab_, about); }, 4000));
+    Run(2000);
+    EXPECT_FALSE(WinIsWindow(hab_, about));
 }
 
 } // namespace

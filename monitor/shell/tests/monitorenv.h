@@ -8,7 +8,6 @@
 #include "helptest.h"
 #include "pm/dialogs/dlghooks.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -44,17 +43,8 @@ class MonitorSystem : public helptest::HeadlessSystem {
         return boxes;
     }
 
-    // Dispatches for `ms` milliseconds of the thread's messages.
+    // `ms` of the system's time pass while the thread's messages are dispatched.
     static void Run(int ms) { os2::pm::PumpFor(ms); }
-    // Dispatches until `done` holds; false when `limitMs` passed first.
-    template <typename Done> static bool RunUntil(Done done, int limitMs) {
-        for (int waited = 0; !done(); waited += 50) {
-            if (waited >= limitMs)
-                return false;
-            os2::pm::PumpFor(50);
-        }
-        return true;
-    }
 
     static bool HelpShows(HWND window, uint32_t panel) {
         os2::help::HelpWindowState state;

@@ -87,17 +87,14 @@ TEST_F(Startup, SwitchedOffChartsStayClosed) {
     StopAll();
 }
 
-// The whole program on a thread of its own, as main runs it; a hang fails the test.
+// The whole program on a thread of its own, as main runs it, while the test keeps the time; a
+// hang fails the test.
 class Program : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tav-monitor-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        setenv("OS2_SYSTEM_ROOT", (root_ + "/system").c_str(), 1);
-        os2::dos::ResetCachedState();
         EnterDistributionFolder();
-        os2::pm::UseHeadlessDisplay(1024, 768);
+        os2::testing::UseVirtualClock();
+        os2::testing::UseHeadless(1024, 768);
         os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {
             std::lock_guard<std::mutex> hold(lock_);
             shown_.push_back(shown);
@@ -108,35 +105,56 @@ class Program : public ::testing::Test {
                 queue_ = WinQueryWindowULong(shown.hwnd, QWL_HMQ);
         });
     }
-    void TearDown() override {
-        os2::dlg::SetDialogObserver({});
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { os2::dlg::SetDialogObserver({}); }
     static void Switch(PCSZ key, PCSZ value) {
         PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", key, value);
     }
-    // Starts the program; true when it has ended within the time.
-    bool RunsAndEndsWithin(int ms) {
-        program_ = std::async(std::launch::async, RunMonitor);
-        return program_.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+    void Start() { program_ = std::async(std::launch::async, RunMonitor); }
+    bool Ended() { return program_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    // Waits until `done` holds, letting `stepMs` of the program's time pass at each look;
+    // false after ten seconds of real time.
+    template <typename Done> static bool Await(Done done, LONG stepMs = 0) {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            os2::testing::StepClock(stepMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // The program ends with its charts, whose feeders it waits for: time passes meanwhile.
+    void ExpectEnd(const char* what) {
+        if (!Await([this] { return Ended(); }, 100)) {
+            ADD_FAILURE() << what;
+            std::_Exit(1);
+        }
     }
     void EndProgram() {
         ASSERT_NE(queue_, 0u);
         WinPostQueueMsg(HMQ(queue_), WM_QUIT, 0, 0);
-        if (program_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-            ADD_FAILURE() << "the message loop did not end on the quit message";
-            std::_Exit(1);
-        }
+        ExpectEnd("the message loop did not end on the quit message");
     }
     std::vector<os2::dlg::ShownDialog> Shown() {
         std::lock_guard<std::mutex> hold(lock_);
         return shown_;
     }
+    static os2::display::WindowId ChartTitled(const std::string& title) {
+        os2::display::HeadlessDriver* driver = os2::testing::Headless();
+        if (!driver)
+            return 0;
+        for (os2::display::WindowId id : driver->StackingOrder()) {
+            os2::display::HeadlessDriver::WindowState state;
+            if (driver->QueryWindow(id, state) && state.visible && state.info.title == title)
+                return id;
+        }
+        return 0;
+    }
 
+    os2::testing::TempSystemRoot system;
     std::future<int> program_;
 
   private:
-    std::string root_;
     std::mutex lock_;
     std::vector<os2::dlg::ShownDialog> shown_;
     ULONG queue_ = 0;
@@ -145,7 +163,9 @@ class Program : public ::testing::Test {
 TEST_F(Program, EndsAtOnceWhenEverySwitchIsOff) {
     for (ULONG i = 0; i < MonitorWindowCount; ++i)
         Switch(MonitorWindowTable[i].profileKey, "0");
-    ASSERT_TRUE(RunsAndEndsWithin(10000)) << "entered the message loop with nothing open";
+    Start();
+    // The clock stands still: nothing was waited for.
+    ASSERT_TRUE(Await([this] { return Ended(); })) << "entered the message loop with nothing open";
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -154,7 +174,8 @@ TEST_F(Program, EndsAfterTheBoxesWhenNothingCouldStart) {
     RemoveTcpip();
     for (PCSZ key : {"AboutWindow", "MemorySwapWindow", "CpuSwapWindow"})
         Switch(key, "0");
-    ASSERT_TRUE(RunsAndEndsWithin(20000));
+    Start();
+    ASSERT_TRUE(Await([this] { return Ended(); }));
     size_t failures = 0;
     for (const os2::dlg::ShownDialog& box : Shown())
         failures += box.title == "Tavrelon Start Failure";
@@ -165,8 +186,11 @@ TEST_F(Program, KeepsRunningWithOnlyTheAboutWindow) {
     for (PCSZ key :
          {"MemorySwapWindow", "CpuSwapWindow", "IPPktsWindow", "IPThruWindow", "TcpGvBWindow"})
         Switch(key, "0");
+    Start();
     // The about window closes itself after two seconds; the loop stays open.
-    EXPECT_FALSE(RunsAndEndsWithin(3500));
+    ASSERT_TRUE(Await([] { return ChartTitled("Corvane Tavrelon") != 0; }));
+    ASSERT_TRUE(Await([] { return ChartTitled("Corvane Tavrelon") == 0; }, 100));
+    EXPECT_NE(program_.wait_for(std::chrono::milliseconds(200)), std::future_status::ready);
     size_t about = 0;
     for (const os2::dlg::ShownDialog& shown : Shown())
         about += !shown.messageBox && shown.id == 100;
@@ -177,26 +201,16 @@ TEST_F(Program, KeepsRunningWithOnlyTheAboutWindow) {
 TEST_F(Program, ClosingAChartEndsTheProgram) {
     for (PCSZ key : {"AboutWindow", "CpuSwapWindow", "IPPktsWindow", "IPThruWindow"})
         Switch(key, "0");
-    EXPECT_FALSE(RunsAndEndsWithin(1500));
-    os2::display::HeadlessDriver* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
-    ASSERT_NE(driver, nullptr);
-    os2::display::WindowId chart = 0;
-    for (os2::display::WindowId id : driver->StackingOrder()) {
-        os2::display::HeadlessDriver::WindowState state;
-        if (driver->QueryWindow(id, state) && state.info.title == "Tcp GvB")
-            chart = id;
-    }
-    ASSERT_NE(chart, 0u) << "the chart did not open";
+    Start();
+    ASSERT_TRUE(Await([] { return ChartTitled("Tcp GvB") != 0; })) << "the chart did not open";
+    ASSERT_FALSE(Ended());
 
     // The close button: the chart leaves the close request to the default processing.
     os2::display::Event close;
     close.kind = os2::display::EventKind::CloseRequest;
-    close.window = chart;
-    driver->PostEvent(close);
-    if (program_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-        ADD_FAILURE() << "closing a chart did not end the program";
-        std::_Exit(1);
-    }
+    close.window = ChartTitled("Tcp GvB");
+    os2::testing::Headless()->PostEvent(close);
+    ExpectEnd("closing a chart did not end the program");
     // Closing is not switching off: the same charts open next time.
     EXPECT_EQ(ReadWindowSwitch("TcpGvBWindow"), 1);
     EXPECT_EQ(ReadWindowSwitch("MemorySwapWindow"), 1);

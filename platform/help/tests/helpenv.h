@@ -1,10 +1,11 @@
 // A headless system for help tests: a fresh system root, the memory display, a message queue,
-// and help files written into the system's help folder.
+// the virtual clock, and help files written into the system's help folder.
 #pragma once
 
 #include "dos/system.h"
 #include "format/helpfile.h"
 #include "pm/core/hooks.h"
+#include "pm_testing.h"
 
 #include <gtest/gtest.h>
 #include <os2.h>
@@ -13,19 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace helptest {
 
 class HeadlessSystem : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/helptest-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        setenv("OS2_SYSTEM_ROOT", (root_ / "system").c_str(), 1);
-        os2::dos::ResetCachedState();
-        os2::pm::UseHeadlessDisplay(screenWidth_, screenHeight_);
+        os2::testing::UseVirtualClock();
+        os2::testing::UseHeadless(screenWidth_, screenHeight_);
         hab_ = WinInitialize(0);
         ASSERT_NE(hab_, NULLHANDLE);
         hmq_ = WinCreateMsgQueue(hab_, 0);
@@ -36,8 +32,6 @@ class HeadlessSystem : public ::testing::Test {
             WinDestroyMsgQueue(hmq_);
         if (hab_)
             WinTerminate(hab_);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     // Writes `bytes` as an OS/2 file name of the system.
@@ -82,9 +76,9 @@ class HeadlessSystem : public ::testing::Test {
         ASSERT_FALSE(ec) << ec.message();
     }
 
+    os2::testing::TempSystemRoot system;
     int screenWidth_ = 1024;
     int screenHeight_ = 768;
-    std::filesystem::path root_;
     HAB hab_ = NULLHANDLE;
     HMQ hmq_ = NULLHANDLE;
 };

@@ -127,8 +127,7 @@ int MsUntilNextTimer(Queue& q) {
         next = std::min(next, t.due);
     if (next <= now)
         return 0;
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1);
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
 }
 
 bool TakePosted(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool remove) {
@@ -329,6 +328,9 @@ void PumpFor(int ms) {
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, 5)));
     }
+    // The virtual clock stands at the end now: what fell due there is dispatched too.
+    if (os2::dos::KeepsVirtualTime())
+        PumpUntilIdle(5000);
     PresentAll();
 }
 
