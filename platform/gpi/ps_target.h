@@ -7,6 +7,7 @@
 #pragma once
 
 #include "display/surface.h"
+#include "gpi/region_math.h"
 #include "os2def.h"
 
 #include <string>
@@ -37,9 +38,9 @@ void SetPSClip(HPS hps, const std::vector<display::Rect>& clip);
 const PsTarget* QueryPSTarget(HPS hps);
 
 // Regions as the window manager keeps them: rectangle lists in window coordinates.
-HRGN MakeRegion(const std::vector<RECTL>& rects);
-std::vector<RECTL> RegionRects(HRGN hrgn);
-void SetRegionRects(HRGN hrgn, const std::vector<RECTL>& rects);
+HRGN MakeRegion(std::span<const RECTL> rects);
+Rects RegionRects(HRGN hrgn);
+void SetRegionRects(HRGN hrgn, std::span<const RECTL> rects);
 
 // RGB value of a colour index in the default colour table (CLR_BACKGROUND maps to `background`).
 uint32_t ColourToRgb(LONG colour, uint32_t background);

@@ -1,42 +1,18 @@
-// Region algebra over canonical band lists.
+// Region algebra over canonical band lists: one sweep from the bottom up walks the bands of
+// both operands together, and within each band one sweep from the left walks their edges, so a
+// combination costs the sum of the operands' sizes.
 #include "gpi/region_math.h"
 
 #include "os2gpi.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace os2::gpi {
 
 namespace {
 
-struct Span {
-    LONG x0, x1;
-    bool operator==(const Span&) const = default;
-};
-
-// The merged x-spans of `rects` that cover the whole band [y0, y1).
-std::vector<Span> SpansIn(const Rects& rects, LONG y0, LONG y1) {
-    std::vector<Span> spans;
-    for (const RECTL& r : rects)
-        if (r.yBottom <= y0 && r.yTop >= y1 && r.xLeft < r.xRight)
-            spans.push_back({r.xLeft, r.xRight});
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
-    std::vector<Span> merged;
-    for (const Span& s : spans) {
-        if (!merged.empty() && s.x0 <= merged.back().x1)
-            merged.back().x1 = std::max(merged.back().x1, s.x1);
-        else
-            merged.push_back(s);
-    }
-    return merged;
-}
-
-bool Inside(const std::vector<Span>& spans, LONG x) {
-    for (const Span& s : spans)
-        if (x >= s.x0 && x < s.x1)
-            return true;
-    return false;
-}
+constexpr LONG kNone = std::numeric_limits<LONG>::max();
 
 bool Apply(RegionOp op, bool a, bool b) {
     switch (op) {
@@ -52,79 +28,176 @@ bool Apply(RegionOp op, bool a, bool b) {
     return false;
 }
 
+// The bands of a canonical list one after the other: the rectangles of a band share their
+// bottom and top.
+class Bands {
+  public:
+    explicit Bands(std::span<const RECTL> rects) : rects_(rects) { Find(); }
+    bool Done() const { return at_ == rects_.size(); }
+    LONG Bottom() const { return Done() ? kNone : rects_[at_].yBottom; }
+    LONG Top() const { return rects_[at_].yTop; }
+    std::span<const RECTL> Row() const { return rects_.subspan(at_, end_ - at_); }
+    void Next() {
+        at_ = end_;
+        Find();
+    }
+
+  private:
+    void Find() {
+        end_ = at_;
+        while (end_ < rects_.size() && rects_[end_].yBottom == rects_[at_].yBottom)
+            ++end_;
+    }
+    std::span<const RECTL> rects_;
+    size_t at_ = 0, end_ = 0;
+};
+
+// Left or right edge `k` of a row: 0 is the first rectangle's left.
+LONG Edge(std::span<const RECTL> row, size_t k) {
+    return k % 2 ? row[k / 2].xRight : row[k / 2].xLeft;
+}
+
+// Appends the band [y0, y1) of `op` over the rows `a` and `b`, merged into the band below
+// when that one ends at y0 with the same row.
+void AppendBand(Rects& out, size_t& below, std::span<const RECTL> a, std::span<const RECTL> b,
+                RegionOp op, LONG y0, LONG y1) {
+    const size_t first = out.size();
+    bool inA = false, inB = false, inside = false;
+    LONG from = 0;
+    const size_t na = 2 * a.size(), nb = 2 * b.size();
+    for (size_t ea = 0, eb = 0; ea < na || eb < nb;) {
+        LONG x = ea == na   ? Edge(b, eb)
+                 : eb == nb ? Edge(a, ea)
+                            : std::min(Edge(a, ea), Edge(b, eb));
+        if (ea < na && Edge(a, ea) == x) {
+            inA = !inA;
+            ++ea;
+        }
+        if (eb < nb && Edge(b, eb) == x) {
+            inB = !inB;
+            ++eb;
+        }
+        bool now = Apply(op, inA, inB);
+        if (now && !inside)
+            from = x;
+        else if (!now && inside)
+            out.push_back({from, y0, x, y1});
+        inside = now;
+    }
+    if (out.size() == first)
+        return;
+    const size_t count = out.size() - first;
+    bool same = below < first && first - below == count && out[below].yTop == y0;
+    for (size_t k = 0; same && k < count; ++k)
+        same = out[below + k].xLeft == out[first + k].xLeft &&
+               out[below + k].xRight == out[first + k].xRight;
+    if (!same) {
+        below = first;
+        return;
+    }
+    for (size_t k = below; k < first; ++k)
+        out[k].yTop = y1;
+    out.erase(out.begin() + first, out.end());
+}
+
+// A lone empty rectangle is how callers pass "nothing".
+std::span<const RECTL> Operand(std::span<const RECTL> rects) {
+    return rects.size() == 1 && RectEmpty(rects[0]) ? std::span<const RECTL>{} : rects;
+}
+
+bool Covers(const RECTL& outer, const RECTL& inner) {
+    return outer.xLeft <= inner.xLeft && outer.yBottom <= inner.yBottom &&
+           outer.xRight >= inner.xRight && outer.yTop >= inner.yTop;
+}
+
+bool Meet(const RECTL& p, const RECTL& q) {
+    return !RectEmpty(RectIntersect(p, q));
+}
+
+// The answers that need no sweep, for the window manager's common cases: a rectangle added
+// where the region already is, or clipped by one that holds it or misses it.
+bool Shortcut(std::span<const RECTL> a, std::span<const RECTL> b, RegionOp op, Rects& out) {
+    if (a.empty() || b.empty()) {
+        bool keepA = op != RegionOp::And, keepB = op == RegionOp::Or || op == RegionOp::Xor;
+        out = a.empty() ? (keepB ? Rects(b) : Rects()) : (keepA ? Rects(a) : Rects());
+        return true;
+    }
+    const RECTL boxA = Bounds(a), boxB = Bounds(b);
+    if (!Meet(boxA, boxB) && (op == RegionOp::And || op == RegionOp::Diff)) {
+        out = op == RegionOp::And ? Rects() : Rects(a);
+        return true;
+    }
+    if (b.size() == 1 && Covers(b[0], boxA) && op != RegionOp::Xor) {
+        out = op == RegionOp::And ? Rects(a) : op == RegionOp::Or ? Rects(b) : Rects();
+        return true;
+    }
+    if (b.size() == 1 && op == RegionOp::Or &&
+        std::any_of(a.begin(), a.end(), [&](const RECTL& r) { return Covers(r, b[0]); })) {
+        out = Rects(a);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
-Rects Combine(const Rects& a, const Rects& b, RegionOp op) {
-    std::vector<LONG> ys;
-    for (const Rects* list : {&a, &b})
-        for (const RECTL& r : *list)
-            if (r.xLeft < r.xRight && r.yBottom < r.yTop) {
-                ys.push_back(r.yBottom);
-                ys.push_back(r.yTop);
-            }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+RECTL RectIntersect(const RECTL& a, const RECTL& b) {
+    RECTL r{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom),
+            std::min(a.xRight, b.xRight), std::min(a.yTop, b.yTop)};
+    if (RectEmpty(r))
+        return RECTL{0, 0, 0, 0};
+    return r;
+}
 
+RECTL RectOffset(const RECTL& r, LONG dx, LONG dy) {
+    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
+}
+
+Rects Combine(std::span<const RECTL> canonicalA, std::span<const RECTL> canonicalB, RegionOp op) {
     Rects out;
-    size_t previousBand = 0; // first rectangle of the band below in `out`
-    std::vector<Span> previousSpans;
-    LONG previousTop = 0;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        LONG y0 = ys[i], y1 = ys[i + 1];
-        std::vector<Span> sa = SpansIn(a, y0, y1), sb = SpansIn(b, y0, y1);
-        std::vector<LONG> xs;
-        for (const auto* spans : {&sa, &sb})
-            for (const Span& s : *spans) {
-                xs.push_back(s.x0);
-                xs.push_back(s.x1);
-            }
-        std::sort(xs.begin(), xs.end());
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-        std::vector<Span> band;
-        for (size_t j = 0; j + 1 < xs.size(); ++j) {
-            if (!Apply(op, Inside(sa, xs[j]), Inside(sb, xs[j])))
-                continue;
-            if (!band.empty() && band.back().x1 == xs[j])
-                band.back().x1 = xs[j + 1];
-            else
-                band.push_back({xs[j], xs[j + 1]});
-        }
-        if (band.empty())
+    if (Shortcut(Operand(canonicalA), Operand(canonicalB), op, out))
+        return out;
+    Bands a(Operand(canonicalA)), b(Operand(canonicalB));
+    size_t below = 0; // first rectangle of the last band in `out`
+    LONG y = std::min(a.Bottom(), b.Bottom());
+    while (!a.Done() || !b.Done()) {
+        bool inA = a.Bottom() <= y, inB = b.Bottom() <= y;
+        if (!inA && !inB) { // a gap in both
+            y = std::min(a.Bottom(), b.Bottom());
             continue;
-        if (band == previousSpans && previousTop == y0) {
-            for (size_t k = previousBand; k < out.size(); ++k)
-                out[k].yTop = y1;
-        } else {
-            previousBand = out.size();
-            for (const Span& s : band)
-                out.push_back({s.x0, y0, s.x1, y1});
-            previousSpans = band;
         }
-        previousTop = y1;
+        LONG top = std::min(inA ? a.Top() : a.Bottom(), inB ? b.Top() : b.Bottom());
+        AppendBand(out, below, inA ? a.Row() : std::span<const RECTL>{},
+                   inB ? b.Row() : std::span<const RECTL>{}, op, y, top);
+        y = top;
+        if (inA && a.Top() == y)
+            a.Next();
+        if (inB && b.Top() == y)
+            b.Next();
     }
     return out;
 }
 
-Rects Normalise(const Rects& rects) {
-    return Combine(rects, {}, RegionOp::Or);
-}
-
-Rects Offset(const Rects& rects, LONG dx, LONG dy) {
-    Rects out = rects;
-    for (RECTL& r : out) {
-        r.xLeft += dx;
-        r.xRight += dx;
-        r.yBottom += dy;
-        r.yTop += dy;
-    }
+Rects Normalise(std::span<const RECTL> rects) {
+    Rects out;
+    for (const RECTL& r : rects)
+        if (!RectEmpty(r))
+            out = Combine(out, {&r, 1}, RegionOp::Or);
     return out;
 }
 
-LONG Complexity(const Rects& canonical) {
+Rects Offset(std::span<const RECTL> rects, LONG dx, LONG dy) {
+    Rects out;
+    for (const RECTL& r : rects)
+        out.push_back(RectOffset(r, dx, dy));
+    return out;
+}
+
+LONG Complexity(std::span<const RECTL> canonical) {
     return canonical.empty() ? RGN_NULL : canonical.size() == 1 ? RGN_RECT : RGN_COMPLEX;
 }
 
-RECTL Bounds(const Rects& rects) {
+RECTL Bounds(std::span<const RECTL> rects) {
     if (rects.empty())
         return {0, 0, 0, 0};
     RECTL b = rects.front();
@@ -137,7 +210,7 @@ RECTL Bounds(const Rects& rects) {
     return b;
 }
 
-bool Contains(const Rects& rects, LONG x, LONG y) {
+bool Contains(std::span<const RECTL> rects, LONG x, LONG y) {
     for (const RECTL& r : rects)
         if (x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop)
             return true;

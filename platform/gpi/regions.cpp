@@ -51,7 +51,7 @@ bool SpaceOk(HPS hps) {
 
 } // namespace
 
-HRGN MakeRegion(const std::vector<RECTL>& rects) {
+HRGN MakeRegion(std::span<const RECTL> rects) {
     RegionTable& t = Regions();
     Rects canonical = Normalise(rects);
     std::lock_guard guard(t.lock);
@@ -60,13 +60,13 @@ HRGN MakeRegion(const std::vector<RECTL>& rects) {
     return h;
 }
 
-std::vector<RECTL> RegionRects(HRGN hrgn) {
+Rects RegionRects(HRGN hrgn) {
     Rects rects;
     Read(hrgn, rects);
     return rects;
 }
 
-void SetRegionRects(HRGN hrgn, const std::vector<RECTL>& rects) {
+void SetRegionRects(HRGN hrgn, std::span<const RECTL> rects) {
     Write(hrgn, Normalise(rects));
 }
 
@@ -77,7 +77,7 @@ namespace gpi = os2::gpi;
 HRGN GpiCreateRegion(HPS hps, LONG lCount, const RECTL* arclRectangles) {
     if (!gpi::SpaceOk(hps) || lCount < 0 || (lCount > 0 && !arclRectangles))
         return NULLHANDLE;
-    return gpi::MakeRegion(gpi::Rects(arclRectangles, arclRectangles + lCount));
+    return gpi::MakeRegion({arclRectangles, static_cast<size_t>(lCount)});
 }
 
 BOOL GpiDestroyRegion(HPS hps, HRGN hrgn) {
@@ -91,9 +91,8 @@ BOOL GpiDestroyRegion(HPS hps, HRGN hrgn) {
 BOOL GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, const RECTL* arclRectangles) {
     if (!gpi::SpaceOk(hps) || lCount < 0 || (lCount > 0 && !arclRectangles))
         return FALSE;
-    return gpi::Write(hrgn, gpi::Normalise(gpi::Rects(arclRectangles, arclRectangles + lCount)))
-               ? TRUE
-               : FALSE;
+    return gpi::Write(hrgn, gpi::Normalise({arclRectangles, static_cast<size_t>(lCount)})) ? TRUE
+                                                                                           : FALSE;
 }
 
 LONG GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, LONG lMode) {
@@ -149,7 +148,7 @@ BOOL GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL* prclBound, PRGNRECT pr
         prgnrcControl->ircStart < 1)
         return FALSE;
     if (prclBound)
-        rects = gpi::Combine(rects, {*prclBound}, gpi::RegionOp::And);
+        rects = gpi::Combine(rects, {prclBound, 1}, gpi::RegionOp::And);
     // The canonical order is bottom to top, left to right; other orders are sorts of it.
     auto order = [dir = prgnrcControl->ulDirection](const RECTL& a, const RECTL& b) {
         bool topDown = dir == RECTDIR_LFRT_TOPBOT || dir == RECTDIR_RTLF_TOPBOT;

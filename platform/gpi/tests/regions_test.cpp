@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 using os2::gpi::Combine;
@@ -38,7 +40,8 @@ TEST(RegionMath, ComplexityOfTheCanonicalForm) {
 
 TEST(RegionMath, SetOperationsHoldAtEveryPoint) {
     std::mt19937 random(7);
-    std::uniform_int_distribution<LONG> coord(0, 12), size(0, 6), count(0, 4);
+    // Up to eight pieces each: results outgrow the list's own room and go to the heap.
+    std::uniform_int_distribution<LONG> coord(0, 12), size(0, 6), count(0, 8);
     auto randomRects = [&] {
         Rects rects;
         for (LONG i = count(random); i > 0; --i) {
@@ -56,19 +59,24 @@ TEST(RegionMath, SetOperationsHoldAtEveryPoint) {
         {RegionOp::Xor, [](bool a, bool b) { return a != b; }},
         {RegionOp::Diff, [](bool a, bool b) { return a && !b; }},
     };
-    for (int round = 0; round < 200; ++round) {
-        Rects a = randomRects(), b = randomRects();
+    for (int round = 0; round < 300; ++round) {
+        Rects pilesA = randomRects(), pilesB = randomRects(); // overlapping, in any order
+        Rects a = Normalise(pilesA), b = Normalise(pilesB);
         for (const Op& op : ops) {
             Rects result = Combine(a, b, op.op);
             for (LONG y = 0; y < 20; ++y)
                 for (LONG x = 0; x < 20; ++x) {
-                    bool want = op.rule(os2::gpi::Contains(a, x, y), os2::gpi::Contains(b, x, y));
+                    bool want =
+                        op.rule(os2::gpi::Contains(pilesA, x, y), os2::gpi::Contains(pilesB, x, y));
                     int hits = 0; // the pieces never overlap
                     for (const RECTL& r : result)
                         hits += x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
                     ASSERT_EQ(hits, want ? 1 : 0) << "round " << round << " at " << x << "," << y;
                 }
-            EXPECT_EQ(Normalise(result).size(), result.size()); // already canonical
+            Rects again = Normalise(result); // already canonical
+            EXPECT_TRUE(std::equal(
+                result.begin(), result.end(), again.begin(), again.end(),
+                [](const RECTL& p, const RECTL& q) { return std::memcmp(&p, &q, sizeof p) == 0; }));
         }
     }
 }
@@ -116,9 +124,9 @@ TEST(GpiRegions, CreateQueryCombineDestroy) {
 }
 
 TEST(GpiRegions, WindowManagerSide) {
-    HRGN h = os2::gpi::MakeRegion({{0, 0, 4, 4}, {4, 0, 8, 4}});
+    HRGN h = os2::gpi::MakeRegion(Rects{{0, 0, 4, 4}, {4, 0, 8, 4}});
     ASSERT_EQ(os2::gpi::RegionRects(h).size(), 1u);
-    os2::gpi::SetRegionRects(h, {{0, 0, 1, 1}, {2, 2, 3, 3}});
+    os2::gpi::SetRegionRects(h, Rects{{0, 0, 1, 1}, {2, 2, 3, 3}});
     RECTL box{};
     EXPECT_EQ(GpiQueryRegionBox(NULLHANDLE, h, &box), RGN_COMPLEX);
     EXPECT_EQ(box.xRight, 3);

@@ -1,18 +1,15 @@
-// Rectangle lists as the window manager keeps update regions, visible regions and scrolled
-// areas: disjoint inclusive-exclusive rectangles in one coordinate space.
+// Update regions, visible regions and scrolled areas as the window manager keeps them: regions
+// of GPI's algebra in one coordinate space, changed in place.
 #pragma once
 
+#include "gpi/region_math.h"
 #include "os2def.h"
-
-#include <vector>
 
 namespace os2::pm {
 
-inline bool RectEmpty(const RECTL& r) {
-    return r.xRight <= r.xLeft || r.yTop <= r.yBottom;
-}
-RECTL RectIntersect(const RECTL& a, const RECTL& b);
-RECTL RectOffset(const RECTL& r, LONG dx, LONG dy);
+using gpi::RectEmpty;
+using gpi::RectIntersect;
+using gpi::RectOffset;
 
 class RectList {
   public:
@@ -20,24 +17,27 @@ class RectList {
     explicit RectList(const RECTL& r) { Add(r); }
 
     bool Empty() const { return rects_.empty(); }
-    const std::vector<RECTL>& Rects() const { return rects_; }
+    const gpi::Rects& Rects() const { return rects_; }
     void Clear() { rects_.clear(); }
 
-    void Add(const RECTL& r); // union
-    void Add(const RectList& other);
-    void Subtract(const RECTL& r);
-    void Subtract(const RectList& other);
-    void Intersect(const RECTL& r);
-    void Intersect(const RectList& other);
-    void Offset(LONG dx, LONG dy);
+    void Add(const RECTL& r) { Apply({&r, 1}, gpi::RegionOp::Or); }
+    void Add(const RectList& other) { Apply(other.rects_, gpi::RegionOp::Or); }
+    void Subtract(const RECTL& r) { Apply({&r, 1}, gpi::RegionOp::Diff); }
+    void Subtract(const RectList& other) { Apply(other.rects_, gpi::RegionOp::Diff); }
+    void Intersect(const RECTL& r) { Apply({&r, 1}, gpi::RegionOp::And); }
+    void Intersect(const RectList& other) { Apply(other.rects_, gpi::RegionOp::And); }
+    void Offset(LONG dx, LONG dy) { rects_ = gpi::Offset(rects_, dx, dy); }
 
-    RECTL Bounds() const;
-    long long Area() const;
-    // RGN_NULL, RGN_RECT (the union is one rectangle) or RGN_COMPLEX.
-    LONG Complexity() const;
+    RECTL Bounds() const { return gpi::Bounds(rects_); }
+    // RGN_NULL, RGN_RECT (the region is one rectangle) or RGN_COMPLEX.
+    LONG Complexity() const { return gpi::Complexity(rects_); }
 
   private:
-    std::vector<RECTL> rects_;
+    void Apply(std::span<const RECTL> other, gpi::RegionOp op) {
+        rects_ = gpi::Combine(rects_, other, op);
+    }
+
+    gpi::Rects rects_;
 };
 
 } // namespace os2::pm
