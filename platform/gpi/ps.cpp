@@ -63,9 +63,9 @@ PresentationSpace* LookupPS(HPS hps) {
     return it == t.spaces.end() ? nullptr : it->second.get();
 }
 
-void SetPSClip(HPS hps, const std::vector<display::Rect>& clip) {
+void SetPSClip(HPS hps, std::span<const display::Rect> clip) {
     if (PresentationSpace* ps = LookupPS(hps))
-        ps->target.clip = clip;
+        ps->target.clip = ClipRects(clip);
 }
 
 const PsTarget* QueryPSTarget(HPS hps) {

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace os2::gpi {
 
@@ -53,12 +52,12 @@ class Canvas {
     void Touch(size_t clip, int x0, int y0, int x1, int y1);
 
     PresentationSpace& ps_;
-    std::vector<display::Rect> clips_; // store coordinates
+    ClipRects clips_; // store coordinates
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool used = false;
     };
-    std::vector<Box> touched_;
+    SmallVector<Box, 8> touched_; // one for each clip
 };
 
 } // namespace os2::gpi

@@ -10,17 +10,21 @@
 #include "gpi/region_math.h"
 #include "os2def.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
 namespace os2::gpi {
+
+// A clip list: as few rectangles as a region usually has live inside it.
+using ClipRects = SmallVector<display::Rect, 8>;
 
 struct PsTarget {
     display::Surface* store = nullptr;
     int scale = 1;                        // device pels per window pel, each way
     int originX = 0, originY = 0;         // window's bottom-left in store coordinates
     int width = 0, height = 0;            // window size in window pels
-    std::vector<display::Rect> clip;      // store coordinates; empty list clips everything
+    ClipRects clip;                       // store coordinates; empty list clips everything
     std::string font;                     // presentation-parameter font ("12.Tms Rmn"), "" = system
     HWND window = 0;                      // for WinDrawText's window background, DT_ERASERECT
     uint32_t windowBackground = 0xFFFFFF; // RGB that CLR_BACKGROUND means in this window
@@ -34,7 +38,7 @@ struct PsTarget {
 HPS CreatePS(const PsTarget& target);
 void DestroyPS(HPS hps);
 // Re-clip an existing space (WinBeginPaint on a program's own space).
-void SetPSClip(HPS hps, const std::vector<display::Rect>& clip);
+void SetPSClip(HPS hps, std::span<const display::Rect> clip);
 const PsTarget* QueryPSTarget(HPS hps);
 
 // Regions as the window manager keeps them: rectangle lists in window coordinates.

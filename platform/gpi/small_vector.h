@@ -64,6 +64,11 @@ template <class T, size_t N> class SmallVector {
         data()[size_++] = copy;
     }
     void clear() { size_ = 0; }
+    void resize(size_t count, const T& fill = T{}) {
+        Reserve(count);
+        std::fill(data() + std::min(size_, count), data() + count, fill);
+        size_ = count;
+    }
     // Drops [first, end()): what std::unique and std::remove_if leave behind.
     void erase(const T* first, const T* last) {
         size_t from = static_cast<size_t>(first - data()), to = static_cast<size_t>(last - data());

@@ -56,7 +56,7 @@ TEST(SmallVector, CopiesAndMovesKeepTheElementsInlineAndOnTheHeap) {
         }
 }
 
-TEST(SmallVector, GrowsFromItsOwnElementsAndErasesATail) {
+TEST(SmallVector, GrowsFromItsOwnElementsErasesAndResizes) {
     Small v = Filled(4, 1);
     v.push_back(v[0]); // the element copied lives in the storage that grows
     v.push_back(v.back());
@@ -65,4 +65,8 @@ TEST(SmallVector, GrowsFromItsOwnElementsAndErasesATail) {
     EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{1, 2, 3, 4, 1}));
     v.erase(v.begin() + 1, v.begin() + 3);
     EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{1, 4, 1}));
+    v.resize(6, 9); // past the room inside, filled
+    EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{1, 4, 1, 9, 9, 9}));
+    v.resize(2);
+    EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{1, 4}));
 }
