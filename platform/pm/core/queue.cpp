@@ -369,10 +369,10 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
         slot->capacity = std::max<size_t>(static_cast<size_t>(cmsg), 1u << 16);
     HMQ hmq = slot->hmq;
     guard.unlock();
-    if (runningPrograms.enter && !registeredQueue) {
-        registeredQueue = hmq;
+    // Of threads making their first queues at once, one registers the program.
+    HMQ none = 0;
+    if (runningPrograms.enter && registeredQueue.compare_exchange_strong(none, hmq))
         runningPrograms.enter(hmq);
-    }
     return hmq;
 }
 
