@@ -2,11 +2,10 @@
 # as resource records for tav_artwork, the icons as PNG files into dist/icons for the system's
 # desktop launchers, and the monitor's icon into share/icons/hicolor for the host's desktop.
 add_executable(artgen
-  artwork/artgen/canvas.cpp
   artwork/artgen/drawing.cpp
   artwork/artgen/quantize.cpp
   artwork/artgen/main.cpp)
-target_link_libraries(artgen PRIVATE PNG::PNG)
+target_link_libraries(artgen PRIVATE os2raster PNG::PNG)
 
 set(TAV_ARTWORK_CPP ${CMAKE_CURRENT_BINARY_DIR}/artwork/artwork_data.cpp)
 set(TAV_ICON_DIR ${TAV_DIST_DIR}/icons)

@@ -8,6 +8,8 @@
 namespace artgen {
 namespace {
 
+using namespace os2::raster;
+
 const Colour kNavy = Rgb(0x16233F);
 const Colour kDeepTeal = Rgb(0x0B5566);
 const Colour kTeal = Rgb(0x27C2B0);

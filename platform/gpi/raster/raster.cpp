@@ -1,10 +1,10 @@
-// The painter of the artwork generator.
-#include "canvas.h"
+// The painter of pictures drawn once.
+#include "raster.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace artgen {
+namespace os2::raster {
 
 Colour Rgb(uint32_t rgb, double alpha) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
@@ -80,6 +80,12 @@ Shape Rect(double x0, double y0, double x1, double y1) {
     return [=](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
 }
 
+Shape Disc(double cx, double cy, double radius) {
+    return [=](double x, double y) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+    };
+}
+
 Shape Polygon(std::vector<std::pair<double, double>> points) {
     return [points = std::move(points)](double x, double y) {
         bool inside = false;
@@ -116,4 +122,4 @@ Shape Ring(const Shape& outer, const Shape& inner) {
     return [outer, inner](double x, double y) { return outer(x, y) && !inner(x, y); };
 }
 
-} // namespace artgen
+} // namespace os2::raster

@@ -1,12 +1,13 @@
-// A small anti-aliased painter for the artwork: shapes are inside-tests in pixel coordinates
-// (top-left origin, y down), sampled 4 x 4 times per pixel and blended over what is there.
+// A small anti-aliased painter for pictures drawn once, such as icons: shapes are inside-tests
+// in pixel coordinates (top-left origin, y down), sampled 4 x 4 times per pixel and blended over
+// what is there.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace artgen {
+namespace os2::raster {
 
 struct Colour {
     double r = 0, g = 0, b = 0, a = 0; // 0..1, not premultiplied
@@ -40,9 +41,10 @@ class Canvas {
 // Shapes.
 Shape RoundRect(double x0, double y0, double x1, double y1, double radius);
 Shape Rect(double x0, double y0, double x1, double y1);
+Shape Disc(double cx, double cy, double radius);
 Shape Polygon(std::vector<std::pair<double, double>> points);
 // A line through the points, `width` wide, with round ends and joins.
 Shape Polyline(std::vector<std::pair<double, double>> points, double width);
 Shape Ring(const Shape& outer, const Shape& inner);
 
-} // namespace artgen
+} // namespace os2::raster
