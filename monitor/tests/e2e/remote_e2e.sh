@@ -101,6 +101,9 @@ set_cache() {
         "$cache.4.31.1" i 0 "$cache.6" i 0 >/dev/null 2>&1
 }
 until_true 10 set_cache || fail "the agent does not take its cache times"
+if snmpset -On "$host" "$cache.2.2" i 0 >/dev/null 2>&1; then
+    fail "the monitor's user may change the agent"
+fi
 
 # A known transfer over loopback, paced at 1.5 MB/s, from now to the end of the comparison.
 python3 - 1500000 <<'PY' &
@@ -272,6 +275,10 @@ after=$(failed_reads)
 sleep 2.2 # a period of every chart
 [ "$(failed_reads)" = "$after" ] || fail "reads still fail after the agent came back"
 screenshot "$E2E_ARTIFACTS/remote-charts.png"
+# Under the sanitizers, what they found is in the monitors' output.
+if grep -h -e "Sanitizer" -e "runtime error" "$E2E_TMP/monitor.out" "$E2E_TMP/hostfile.out"; then
+    fail "the sanitizers found faults in the monitor"
+fi
 kill "$agent_pid"
 wait "$agent_pid" 2>/dev/null || true # it writes its state as it ends
 echo "PASS"
