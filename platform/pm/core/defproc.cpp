@@ -8,6 +8,7 @@ namespace os2::pm {
 
 namespace {
 std::atomic<HelpHook> helpHook{nullptr};
+std::atomic<MessageObserver> messageObserver{nullptr};
 
 // Where a message that a window leaves alone travels on: its owner, else its parent.
 HWND PassOnTarget(Window* w) {
@@ -24,6 +25,15 @@ void SetHelpHook(HelpHook hook) {
 }
 HelpHook CurrentHelpHook() {
     return helpHook;
+}
+
+void SetMessageObserver(MessageObserver observer) {
+    messageObserver = observer;
+}
+
+void ObserveMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery how) {
+    if (MessageObserver observer = messageObserver)
+        observer(hwnd, msg, mp1, mp2, how);
 }
 
 bool AssociateHelp(HWND hwnd, HWND instance) {
@@ -47,6 +57,7 @@ MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     Window* w = Win(hwnd);
     if (!w)
         return nullptr;
+    ObserveMessage(hwnd, msg, mp1, mp2, Delivery::Default);
     switch (msg) {
     case WM_CLOSE:
         // Closing a window ends the program unless its procedure says otherwise.

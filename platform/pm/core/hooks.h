@@ -72,6 +72,14 @@ display::WindowId DriverWindowOf(HWND hwnd);
 
 // ---- Controls for tests ----
 
+// How a procedure came to hear of a message: sent (by WinSendMsg, or by the window manager
+// itself), posted and dispatched from a queue, or passed on by a procedure to WinDefWindowProc.
+enum class Delivery { Sent, Posted, Default };
+// Hears of every call of a window procedure, before it runs and on the thread that makes it,
+// and of every message that reaches WinDefWindowProc. Null stops it.
+using MessageObserver = void (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery how);
+void SetMessageObserver(MessageObserver observer);
+
 // The next WinInitialize uses the headless driver with this screen (logical pels) and scale.
 void UseHeadlessDisplay(int width, int height, int scale = 1);
 // Later WinStartTimer calls fail (return 0) while set.

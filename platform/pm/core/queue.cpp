@@ -440,7 +440,7 @@ MRESULT APIENTRY WinDispatchMsg(HAB, PQMSG pqmsg) {
         return nullptr;
     POINTL saved = dispatched;
     dispatched = pqmsg->ptl;
-    MRESULT r = CallProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+    MRESULT r = CallProc(w, pqmsg->msg, pqmsg->mp1, pqmsg->mp2, Delivery::Posted);
     dispatched = saved;
     return r;
 }

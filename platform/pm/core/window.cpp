@@ -181,9 +181,10 @@ ULONG TakeError() {
     return std::exchange(lastError, 0);
 }
 
-MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery how) {
     if (!w || !w->proc)
         return nullptr;
+    ObserveMessage(w->hwnd, msg, mp1, mp2, how);
     return w->proc(w->hwnd, msg, mp1, mp2);
 }
 

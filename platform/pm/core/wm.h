@@ -197,7 +197,8 @@ bool IsValid(HWND hwnd);
 std::shared_ptr<Queue> ThreadQueue(); // the calling thread's queue, or null
 void SetError(ULONG code);            // the calling thread's last error
 ULONG TakeError();                    // and WinGetLastError's answer, cleared
-MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT CallProc(Window* w, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery how = Delivery::Sent);
+void ObserveMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, Delivery how);
 
 // Geometry.
 bool IsTopLevel(const Window* w);

@@ -1,5 +1,6 @@
 // Standard frames: what WinCalcFrameRect adds, the system menu and its items, the title bar
 // drag, moves by the host, the close button and how frames pass commands to the client.
+#include "msgsequence.h"
 #include "pm/core/framegeometry.h"
 #include "pm_testing.h"
 #include "recorder.h"
@@ -294,13 +295,41 @@ TEST_F(SystemMenuChoiceTest, CloseItemClosesTheClientsWay) {
 TEST_F(FrameTest, KeysOfTheFrameCloseAndAskForHelp) {
     HWND frame = MakeFrame();
     WinSetFocus(HWND_DESKTOP, client);
+    MessageRecorder recorder({frame, client}, {WM_CHAR, WM_HELP, WM_SYSCOMMAND, WM_CLOSE});
+    const MPARAM keyUp = MPFROMSH2CH(KC_VIRTUALKEY | KC_KEYUP, 1, 0);
     PressKey(VK_F1);
     ASSERT_TRUE(PumpUntilIdle());
-    // The client leaves F1 alone; the frame turns it into a help request for the client.
-    EXPECT_EQ(Filtered({WM_HELP}), (std::vector<std::pair<HWND, ULONG>>{{client, WM_HELP}}));
+    // The client leaves F1 alone; the frame it reaches turns it into a help request, which
+    // the client leaves alone too. Releasing the key travels the same way.
+    EXPECT_TRUE(recorder.Matches({
+        {client, WM_CHAR, Delivery::Posted, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0),
+         MPFROM2SHORT(0, VK_F1)},
+        {client, WM_CHAR, Delivery::Default},
+        {frame, WM_CHAR, Delivery::Sent},
+        {frame, WM_HELP, Delivery::Posted, MPFROMSHORT(110), MPFROMSHORT(CMDSRC_ACCELERATOR)},
+        {client, WM_HELP, Delivery::Sent},
+        {client, WM_HELP, Delivery::Default},
+        {client, WM_CHAR, Delivery::Posted, keyUp},
+        {client, WM_CHAR, Delivery::Default},
+        {frame, WM_CHAR, Delivery::Sent},
+    }));
+    recorder.Clear();
     PressKey(VK_F4, 0, os2::display::ModAlt);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(Filtered({WM_CLOSE}), (std::vector<std::pair<HWND, ULONG>>{{client, WM_CLOSE}}));
+    // Alt+F4 is the frame's close command, which asks the client to close.
+    EXPECT_TRUE(recorder.Matches({
+        {client, WM_CHAR, Delivery::Posted, MPFROMSH2CH(KC_VIRTUALKEY | KC_ALT, 1, 0),
+         MPFROM2SHORT(0, VK_F4)},
+        {client, WM_CHAR, Delivery::Default},
+        {frame, WM_CHAR, Delivery::Sent},
+        {frame, WM_SYSCOMMAND, Delivery::Posted, MPFROMSHORT(SC_CLOSE),
+         MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE)},
+        {client, WM_CLOSE, Delivery::Posted},
+        {client, WM_CLOSE, Delivery::Default},
+        {client, WM_CHAR, Delivery::Posted, MPFROMSH2CH(KC_VIRTUALKEY | KC_ALT | KC_KEYUP, 1, 0)},
+        {client, WM_CHAR, Delivery::Default},
+        {frame, WM_CHAR, Delivery::Sent},
+    }));
     EXPECT_TRUE(WinIsWindow(hab, frame));
 }
 
@@ -333,10 +362,19 @@ TEST_F(FrameTest, ReactivatingAFrameGivesTheKeyboardBackWhereItWas) {
 
 TEST_F(FrameTest, CloseButtonClosesTheClient) {
     HWND frame = MakeFrame();
-    POINTL p = Middle(WinWindowFromID(frame, FID_CLOSEBUTTON));
+    HWND button = WinWindowFromID(frame, FID_CLOSEBUTTON);
+    MessageRecorder recorder({frame, client, button}, {WM_COMMAND, WM_SYSCOMMAND, WM_CLOSE});
+    POINTL p = Middle(button);
     Click(p.x, p.y);
     ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_EQ(Filtered({WM_CLOSE}), (std::vector<std::pair<HWND, ULONG>>{{client, WM_CLOSE}}));
+    // The button is the frame's close command by the pointer; the client's default processing
+    // of the close ends the loop.
+    EXPECT_TRUE(recorder.Matches({
+        {frame, WM_SYSCOMMAND, Delivery::Posted, MPFROMSHORT(SC_CLOSE),
+         MPFROM2SHORT(CMDSRC_OTHER, TRUE)},
+        {client, WM_CLOSE, Delivery::Posted, MPVOID, MPVOID},
+        {client, WM_CLOSE, Delivery::Default},
+    }));
     EXPECT_TRUE(QuitSeen());
 }
 
@@ -389,10 +427,19 @@ TEST_F(FrameTest, MoveByTheHostMovesTheFrameAndTellsTheClient) {
 
 TEST_F(FrameTest, FramePassesCommandsToItsClient) {
     HWND frame = MakeFrame();
-    WinSendMsg(frame, WM_COMMAND, MPFROMSHORT(42), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-    WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(4242), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-    EXPECT_EQ(Filtered({WM_COMMAND, WM_SYSCOMMAND}),
-              (std::vector<std::pair<HWND, ULONG>>{{client, WM_COMMAND}, {client, WM_SYSCOMMAND}}));
+    MessageRecorder recorder({frame, client});
+    const MPARAM menu = MPFROM2SHORT(CMDSRC_MENU, FALSE);
+    WinSendMsg(frame, WM_COMMAND, MPFROMSHORT(42), menu);
+    WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(4242), menu);
+    // Both go on to the client as they came, at once.
+    EXPECT_TRUE(recorder.Matches({
+        {frame, WM_COMMAND, Delivery::Sent, MPFROMSHORT(42), menu},
+        {client, WM_COMMAND, Delivery::Sent, MPFROMSHORT(42), menu},
+        {client, WM_COMMAND, Delivery::Default},
+        {frame, WM_SYSCOMMAND, Delivery::Sent, MPFROMSHORT(4242), menu},
+        {client, WM_SYSCOMMAND, Delivery::Sent, MPFROMSHORT(4242), menu},
+        {client, WM_SYSCOMMAND, Delivery::Default},
+    }));
 }
 
 TEST_F(FrameTest, FrameDrawsItsTitleBar) {

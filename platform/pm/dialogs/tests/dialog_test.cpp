@@ -2,6 +2,7 @@
 // Space and mnemonic, the keys of dialogs, help requests, bitmap statics, modal loops and
 // missing templates.
 #include "dlgtestenv.h"
+#include "msgsequence.h"
 
 #include <algorithm>
 
@@ -9,6 +10,8 @@ namespace dlgtest {
 namespace {
 
 using os2::testing::ClickWindow;
+using os2::testing::Delivery;
+using os2::testing::MessageRecorder;
 using os2::testing::TypeKey;
 
 // A dialog of the settings dialog's shape.
@@ -305,27 +308,33 @@ TEST_F(Dialogs, KeysOfTheDialog) {
 
 TEST_F(Dialogs, PushButtonsCommandOrAskForHelp) {
     HWND dlg = Open(200);
-    ClickWindow(WinWindowFromID(dlg, 210));
+    HWND help = WinWindowFromID(dlg, 210), ok = WinWindowFromID(dlg, 208);
+    MessageRecorder recorder({dlg, help, ok}, {WM_COMMAND, WM_HELP, WM_CONTROL, BM_CLICK});
+    // A button posts its owner the help request or the command, telling it came by the pointer.
+    ClickWindow(help);
     Pump();
-    EXPECT_TRUE(SeenOf(WM_COMMAND).empty());
-    ASSERT_EQ(SeenOf(WM_HELP).size(), 1u);
-    EXPECT_EQ(SHORT1FROMMP(SeenOf(WM_HELP)[0].mp1), 210);
-    EXPECT_EQ(SHORT1FROMMP(SeenOf(WM_HELP)[0].mp2), CMDSRC_PUSHBUTTON);
+    EXPECT_TRUE(recorder.Matches({
+        {dlg, WM_HELP, Delivery::Posted, MPFROMSHORT(210), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE)},
+    }));
 
-    Seen().clear();
-    ClickWindow(WinWindowFromID(dlg, 208));
+    recorder.Clear();
+    ClickWindow(ok);
     Pump();
-    ASSERT_EQ(SeenOf(WM_COMMAND).size(), 1u);
-    EXPECT_EQ(SHORT1FROMMP(SeenOf(WM_COMMAND)[0].mp1), 208);
-    EXPECT_TRUE(SHORT2FROMMP(SeenOf(WM_COMMAND)[0].mp2)) << "by the pointer";
-    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, 208));
+    EXPECT_TRUE(recorder.Matches({
+        {dlg, WM_COMMAND, Delivery::Posted, MPFROMSHORT(208),
+         MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE)},
+    }));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ok);
 
-    // BM_CLICK acts as a click.
-    Seen().clear();
-    WinSendDlgItemMsg(dlg, 208, BM_CLICK, MPVOID, MPVOID);
+    // BM_CLICK acts as a click, not by the pointer.
+    recorder.Clear();
+    WinSendMsg(ok, BM_CLICK, MPVOID, MPVOID);
     Pump();
-    ASSERT_EQ(SeenOf(WM_COMMAND).size(), 1u);
-    EXPECT_FALSE(SHORT2FROMMP(SeenOf(WM_COMMAND)[0].mp2));
+    EXPECT_TRUE(recorder.Matches({
+        {ok, BM_CLICK, Delivery::Sent},
+        {dlg, WM_COMMAND, Delivery::Posted, MPFROMSHORT(208),
+         MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)},
+    }));
     WinDestroyWindow(dlg);
 }
 
