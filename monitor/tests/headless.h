@@ -69,22 +69,9 @@ class HeadlessDesktop : public ::testing::Test {
 
     // A double click with the button (1 left, 2 right) at a point of the window.
     void DoubleClick(HWND hwnd, int x, int y, int button) {
-        os2::display::HeadlessDriver* driver = os2::display::AsHeadless(os2::pm::CurrentDriver());
-        ASSERT_NE(driver, nullptr);
         POINTL pt = {x, y};
         WinMapWindowPoints(hwnd, HWND_DESKTOP, &pt, 1);
-        uint32_t time = 1000;
-        for (int click = 0; click < 2; ++click)
-            for (os2::display::EventKind kind :
-                 {os2::display::EventKind::ButtonDown, os2::display::EventKind::ButtonUp}) {
-                os2::display::Event event;
-                event.kind = kind;
-                event.x = int(pt.x);
-                event.y = int(pt.y);
-                event.button = button;
-                event.timeMs = time += 40;
-                driver->PostEvent(event);
-            }
+        os2::testing::DoubleClick(int(pt.x), int(pt.y), button);
         Pump();
     }
 

@@ -4,6 +4,7 @@
 
 #include "chartres.h"
 #include "monitorenv.h"
+#include "pm_testing.h"
 #include "testing/dialogs/dialogs.h"
 
 namespace {
@@ -95,7 +96,9 @@ TEST_F(AboutWindow, HelpRequestShowsItsPanelAndKeepsItOpen) {
     ASSERT_NE(WinQueryHelpInstance(about), NULLHANDLE);
     // F1 in the window: the dialog turns it into a help request, which ends in HM_ERROR
     // 0x2004 for want of a help table, which the window answers with its own panel.
-    WinPostMsg(about, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_F1));
+    os2::testing::HostActivate(about);
+    os2::testing::KeyDown(VK_F1);
+    os2::testing::KeyUp(VK_F1);
     Run(300);
     EXPECT_TRUE(HelpShows(about, 100));
     Run(1700); // its two seconds are over

@@ -206,10 +206,7 @@ TEST_F(Program, ClosingAChartEndsTheProgram) {
     ASSERT_FALSE(Ended());
 
     // The close button: the chart leaves the close request to the default processing.
-    os2::display::Event close;
-    close.kind = os2::display::EventKind::CloseRequest;
-    close.window = ChartTitled("Tcp GvB");
-    os2::testing::Headless()->PostEvent(close);
+    os2::testing::HostClose(ChartTitled("Tcp GvB"));
     ExpectEnd("closing a chart did not end the program");
     // Closing is not switching off: the same charts open next time.
     EXPECT_EQ(ReadWindowSwitch("TcpGvBWindow"), 1);

@@ -107,6 +107,17 @@ void HostActivate(HWND frame) {
     d->HostActivate(frame ? DriverWindow(frame) : 0);
 }
 
+void HostClose(display::WindowId window) {
+    if (!window) {
+        ADD_FAILURE() << "no host window to close";
+        return;
+    }
+    display::Event ev;
+    ev.kind = display::EventKind::CloseRequest;
+    ev.window = window;
+    Post(ev);
+}
+
 display::WindowId DriverWindow(HWND frame) {
     return pm::DriverWindowOf(frame);
 }

@@ -43,6 +43,9 @@ void TypeChar(char ch, unsigned modifiers = 0);
 // The user activates a top-level window through the host (a window manager, another
 // program): it takes the keyboard and the program hears of it. 0 activates another program.
 void HostActivate(HWND frame);
+// The user closes a host window (a top-level window's, see DriverWindow) through the host:
+// its close button, a window manager's menu.
+void HostClose(display::WindowId window);
 // The display's window of a top-level window, 0 if it has none.
 display::WindowId DriverWindow(HWND frame);
 
