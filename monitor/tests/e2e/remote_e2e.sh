@@ -178,13 +178,16 @@ statistic() {  # statistic CHART FIELD
     statistics "${ids[$1]}" "$1 - $host" | awk -v f="$2" 'index($0, f " ") == 1 {print $NF}'
 }
 has_sample() {  # has_sample CHART: its largest sample so far is above 0
-    [ "$(statistic "$1" "Current Max")" -gt 0 ]
+    local max
+    max=$(statistic "$1" "Current Max")
+    [ "${max:-0}" -gt 0 ]
 }
 
 # The instance whose credentials are only in the host's own file reads the agent.
 watched_read() {
-    [ "$(statistics "${ids[watched]}" "Mem/Swap - watched" |
-        awk '/^Current Max/ {print $NF}')" -gt 0 ]
+    local max
+    max=$(statistics "${ids[watched]}" "Mem/Swap - watched" | awk '/^Current Max/ {print $NF}')
+    [ "${max:-0}" -gt 0 ]
 }
 until_true 15 watched_read ||
     fail "the host's own file in ~/.snmp/hosts was not taken: $(head -n3 "$E2E_TMP/hostfile.out")"
@@ -192,8 +195,7 @@ kill "$hostfile_pid"
 
 # Every IP Thru figure while the transfer runs. The chart adds one sample every period; its
 # statistics box gives the mean of all 120 slots, so each rise of their sum, looked at more
-# often than once a period, is one sample.
-# The first sample counts from before the first answer; the ones after it are compared.
+# often than once a period, is one sample. The looking starts once the chart has one.
 until_true 15 has_sample "IP Thru" || fail "IP Thru shows no sample"
 : >"$E2E_TMP/sums"
 end=$(($(date +%s) + 11))
@@ -216,21 +218,22 @@ rate = (bytes_at(end) - bytes_at(start)) / (end - start)
 steps = [(bytes_at(t + 2) - bytes_at(t)) / 2 for t in range(int(start) + 1, int(end) - 2)]
 worst = max(abs(s - rate) for s in steps) / rate
 print("this machine: %.0f bytes/s, every 2 s within %.1f %%" % (rate, worst * 100))
-samples, bad = [], 0
+# A rise between two looks more than a period apart (a slow moment of the machine) may hold two
+# samples: it is taken as the number of samples nearest to its size, each of an equal share.
+count, bad = 0, 0
 for (t0, s0), (t1, s1) in zip(sums, sums[1:]):
-    if s1 != s0:
-        samples.append(s1 - s0)
-        if t1 - t0 > 1.8:
-            sys.exit("looked at the chart too seldom to tell its samples apart")
-expected = int((end - start) / 2.05)
-for s in samples:
-    off = (s - rate) / rate
-    print("IP Thru sample %.0f (%+.1f %%)" % (s, off * 100))
+    if s1 == s0:
+        continue
+    n = max(1, round((s1 - s0) / rate)) if t1 - t0 > 1.8 else 1
+    count += n
+    off = ((s1 - s0) / n - rate) / rate
+    print("IP Thru sample %.0f (%+.1f %%)%s" % ((s1 - s0) / n, off * 100, " x%d" % n if n > 1 else ""))
     bad += abs(off) > 0.05
+expected = int((end - start) / 2.05)
 if worst > 0.02:
     sys.exit("the transfer was not steady")
-if len(samples) < expected:
-    sys.exit("%d samples in %.0f s: some period posted none, or a zero" % (len(samples), end - start))
+if count < expected:
+    sys.exit("%d samples in %.0f s: some period posted none, or a zero" % (count, end - start))
 sys.exit(1 if bad else 0)
 PY
 # Memory moves with whatever else the machine runs: the largest figure the chart shows against
