@@ -31,6 +31,7 @@
 #include "pm/dialogs/dlghooks.h"
 #include "shutdown.h"
 #include "system.h"
+#include "system_fixture.h"
 #include "testing/dialogs/dialogs.h"
 
 namespace fs = std::filesystem;
@@ -43,13 +44,9 @@ struct Answer {
 class InstallerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tav-installer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        setenv("OS2_SYSTEM_ROOT", (base_ / "system").c_str(), 1);
+        base_ = system.Scratch();
         setenv("OS2_DESKTOP_DIR", (base_ / "desktop").c_str(), 1);
         unsetenv("OS2_SHUTDOWN");
-        os2::dos::ResetCachedState();
         os2::dos::SystemRoot();
         os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::Refuse);
         for (TargetFile& file : TargetFiles)
@@ -85,9 +82,6 @@ class InstallerTest : public ::testing::Test {
         WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
         fs::current_path("/");
-        os2::dos::ResetCachedState();
-        std::error_code ec;
-        fs::remove_all(base_, ec);
     }
 
     // A fresh folder of sources (the current directory) with the three monitor files.
@@ -196,7 +190,8 @@ class InstallerTest : public ::testing::Test {
     HWND owner = NULLHANDLE;
     int screenWidth_ = 1024, screenHeight_ = 768; // set before SetUp for another screen
     std::vector<os2::dlg::ShownDialog> boxes;
-    fs::path base_;
+    os2::testing::TempSystemRoot system;
+    fs::path base_; // beside the system: the desktop and the source folders
     fs::path source_;
 
     // Every control of the window or box can be read and clicked: none lies under its title bar

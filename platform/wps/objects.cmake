@@ -21,7 +21,7 @@ target_link_libraries(os2wps_objects PUBLIC os2api os2dos os2wps_running os2boot
 
 tav_add_test(wps_objects_test
   SOURCES ${_obj}/tests/setup_test.cpp ${_obj}/tests/objects_test.cpp
-  LIBS os2wps_objects)
+  LIBS os2wps_objects os2testing_system)
 target_include_directories(wps_objects_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/cmd/tests)
 add_executable(wps_running_helper ${_obj}/tests/running_helper.cpp)
 target_link_libraries(wps_running_helper PRIVATE os2wps_running)

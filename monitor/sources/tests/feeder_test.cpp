@@ -71,7 +71,7 @@ class FeederOnHeadlessWindow : public FreshSystem {
     // The sockets module the feeders load is the scripted one.
     void UseScriptedTcpip(const std::string& text) {
         Script(text);
-        std::string lib = root + "/lib";
+        std::string lib = (system.Scratch() / "lib").string();
         std::filesystem::create_directories(lib);
         std::filesystem::create_symlink(std::string(getenv("TAV_BUILD_DIR")) + "/lib/so32test.dll",
                                         lib + "/so32dll.dll");

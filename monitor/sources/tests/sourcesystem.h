@@ -15,8 +15,7 @@
 class FreshSystem : public os2::testing::SystemTest {
   protected:
     void SetUp() override {
-        root = system.Path().string();
-        script = root + "/so32.script";
+        script = (system.Scratch() / "so32.script").string();
         setenv("SO32TEST_SCRIPT", script.c_str(), 1);
     }
 
@@ -30,6 +29,5 @@ class FreshSystem : public os2::testing::SystemTest {
         std::fclose(f);
     }
 
-    std::string root; // the system root, which also holds the script
     std::string script;
 };

@@ -13,24 +13,15 @@
 #include <string>
 
 #include "system.h"
+#include "system_fixture.h"
 
 class TempSystem : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tav-system-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        setenv("OS2_SYSTEM_ROOT", (base_ / "system").c_str(), 1);
+        base_ = system.Scratch();
         unsetenv("OS2_DESKTOP_DIR");
         unsetenv("OS2_SHUTDOWN");
-        os2::dos::ResetCachedState();
         os2::dos::SystemRoot(); // created now, with its default CONFIG.SYS
-    }
-
-    void TearDown() override {
-        os2::dos::ResetCachedState();
-        std::error_code ec;
-        std::filesystem::remove_all(base_, ec);
     }
 
     // Host path of an OS/2 name of the test system.
@@ -61,5 +52,6 @@ class TempSystem : public ::testing::Test {
         return host && host->exists;
     }
 
-    std::filesystem::path base_; // holds the system and anything else a test needs
+    os2::testing::TempSystemRoot system;
+    std::filesystem::path base_; // beside the system: anything else a test needs
 };

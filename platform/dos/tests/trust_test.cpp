@@ -16,15 +16,7 @@ namespace {
 
 class Trust : public os2::testing::SystemTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tav-trust-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(base_, ec);
-    }
+    void SetUp() override { base_ = system.Scratch(); }
     fs::path Folder(const std::string& name, fs::perms mode) {
         fs::path folder = base_ / name;
         fs::create_directories(folder);

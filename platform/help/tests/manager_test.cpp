@@ -89,7 +89,7 @@ TEST_F(HelpManager, InstanceCreationFindsLibrariesOrFailsWithACode) {
 }
 
 TEST_F(HelpManager, CurrentDirectoryComesBeforeTheHelpPath) {
-    std::filesystem::path here = system.Path() / "unpacked";
+    std::filesystem::path here = system.Scratch() / "unpacked";
     std::filesystem::create_directories(here);
     {
         std::ofstream out(here / "Local.HLP", std::ios::binary);

@@ -28,7 +28,13 @@ TempSystemRoot::TempSystemRoot() {
     std::string pattern = (fs::temp_directory_path() / "tav-system-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary system root");
-    root_ = pattern;
+    base_ = pattern;
+    root_ = base_ / "system";
+    scratch_ = base_ / "scratch";
+    for (const fs::path& folder : {root_, scratch_}) {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+    }
     ::setenv("OS2_SYSTEM_ROOT", root_.c_str(), 1);
     ResetHooks();
 }
@@ -41,11 +47,11 @@ TempSystemRoot::~TempSystemRoot() {
         ::unsetenv("OS2_SYSTEM_ROOT");
     std::error_code ec;
     // Read-only files and folders that a test left behind go too.
-    for (auto it = fs::recursive_directory_iterator(root_, ec);
+    for (auto it = fs::recursive_directory_iterator(base_, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (!it->is_symlink())
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
+    fs::remove_all(base_, ec);
 }
 
 fs::path TempSystemRoot::Host(const std::string& os2Name) const {

@@ -18,7 +18,9 @@
 namespace os2::testing {
 
 // Points OS2_SYSTEM_ROOT at a new temporary folder for its lifetime and resets the layer's
-// cached state and hooks on the way in and out. The system is created at first use.
+// cached state and hooks on the way in and out. The system is created at first use. Beside it
+// lies a scratch folder for the test's other files (sources, a desktop, modules), which goes
+// with it.
 class TempSystemRoot {
   public:
     TempSystemRoot();
@@ -27,11 +29,14 @@ class TempSystemRoot {
     TempSystemRoot& operator=(const TempSystemRoot&) = delete;
 
     const std::filesystem::path& Path() const { return root_; }
+    const std::filesystem::path& Scratch() const { return scratch_; }
     // Host path of an OS/2 name in this system (lookup ignoring case).
     std::filesystem::path Host(const std::string& os2Name) const;
 
   private:
+    std::filesystem::path base_; // holds both
     std::filesystem::path root_;
+    std::filesystem::path scratch_;
     std::string previous_;
     bool hadPrevious_ = false;
 };
