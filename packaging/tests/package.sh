@@ -84,15 +84,25 @@ grep -q "^LIBPATH=.*;Z:$(sed 's|/|\\\\|g' <<<"$root")\\\\usr\\\\lib\\\\tavrelon\
     fail "LIBPATH does not name the package's module folder: $(grep LIBPATH <<<"$config")"
 [ "$(readlink "$OS2_SYSTEM_ROOT/C/OS2/cmd.exe")" = "$root/usr/lib/tavrelon/cmd.exe" ] ||
     fail "C:\\OS2\\cmd.exe is not the package's: $(readlink "$OS2_SYSTEM_ROOT/C/OS2/cmd.exe")"
-sleep 6
+# The network charts have data once their feeders read the sockets module twice (a baseline,
+# then a rate); without the module they never would.
+xdotool windowmove "${ids[IP Thru]}" 300 100
+wait_at "${ids[IP Thru]}" 300 100 || fail "IP Thru did not move"
+read -r x y w h < <(geometry "${ids[IP Thru]}")
+has_data() {
+    local status=0
+    screenshot "$E2E_TMP/charts.png"
+    python3 "$TAV_SOURCE_DIR/monitor/tests/e2e/bars.py" "$E2E_TMP/charts.png" "$x" "$y" "$w" "$h" \
+        >/dev/null || status=$?
+    [ "$status" -ne 2 ]
+}
+wait_for 20 has_data || true
 grep -i "failed.*load\|tcpip" "$E2E_TMP/monitor.out" && fail "the sockets module did not load"
+has_data || fail "IP Thru has no data"
 
 # F1 on a chart finds the help library in the package's distribution set.
-xdotool windowmove "${ids[IP Thru]}" 300 100
-sleep 1
-read -r x y w h < <(geometry "${ids[IP Thru]}")
 xdotool mousemove $((x + w - 20)) $((y + h - 10)) click 1
-sleep 0.5
+wait_focus "${ids[IP Thru]}" || fail "a click on IP Thru left the keyboard on $(focused)"
 xdotool key F1
 wait_window "Corvane Help - IP Thru Chart" 10 >/dev/null || fail "F1 on IP Thru showed no help"
 echo "PASS"

@@ -33,11 +33,8 @@ none) ;;
 esac
 if [ "$wm" != none ]; then
     E2E_PIDS+=($!)
-    for i in $(seq 100); do
-        wmctrl -m >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    wmctrl -m >/dev/null 2>&1 || fail "$wm did not start"
+    wm_runs() { wmctrl -m >/dev/null 2>&1; }
+    wait_for 20 wm_runs || fail "$wm did not start"
 fi
 
 # The user activates a window: through the window manager as a task bar does (a pager's
@@ -45,17 +42,6 @@ fi
 # another program would, by giving it the keyboard.
 activate() {
     if [ "$wm" = none ]; then xdotool windowfocus "$1"; else xdotool windowactivate "$1"; fi
-    sleep 0.5
-}
-focused() { printf '0x%08x' "$(xdotool getwindowfocus)"; }
-# True once the keyboard is in window $1, within a few seconds.
-has_focus() {
-    local i
-    for i in $(seq 30); do
-        [ "$(focused)" = "$(hex "$1")" ] && return 0
-        sleep 0.1
-    done
-    return 1
 }
 hex() { printf '0x%08x' "$1"; }
 state_of() { xprop -id "$1" _NET_WM_STATE; }
@@ -73,13 +59,20 @@ above() { # true when window $1 is above window $2
     [ "$(grep -n "^$(hex "$1")\$" <<<"$order" | cut -d: -f1)" -gt \
         "$(grep -n "^$(hex "$2")\$" <<<"$order" | cut -d: -f1)" ]
 }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+hidden() { ! viewable "$1"; }
+is_modal() { state_of "$1" | grep -q MODAL; }
 
 # ---- The installer.
 (cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
 E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon" 20) || fail "no main window"
 help=$(wait_window "Corvane Help.*") || fail "no help window"
-sleep 1.5 # until a window manager is done placing and focusing the new windows
+# A window manager is done placing and focusing the new windows once it has given the last of
+# them the keyboard.
+if [ "$wm" != none ]; then
+    wait_focus "$help" || fail "$wm left the keyboard on $(focused) after the start"
+fi
 state_of "$main" | grep -q SKIP_TASKBAR && fail "the installer is kept out of the task bar"
 if [ "$wm" != none ]; then
     wmctrl -l | grep -q "Corvane Tavrelon\$" || fail "the installer is not in the window list"
@@ -87,71 +80,62 @@ fi
 
 # Activation moves the keyboard between the installer's windows.
 activate "$help"
-has_focus "$help" || fail "activation left the keyboard on $(focused)"
+wait_focus "$help" || fail "activation left the keyboard on $(focused)"
 activate "$main"
-has_focus "$main" || fail "activation left the keyboard on $(focused)"
+wait_focus "$main" || fail "activation left the keyboard on $(focused)"
 press_key Return
 box=$(wait_window "Where To Install\\?") || fail "Return in the activated installer did nothing"
-sleep 0.5
+wait_for 10 is_modal "$box" || fail "the box is not modal: $(state_of "$box")"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" ||
     fail "the box is no transient of the main window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
 xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q DIALOG || fail "the box is not a dialog"
-state_of "$box" | grep -q MODAL || fail "the box is not modal: $(state_of "$box")"
 
 # A click on the main window beside the box: the box comes back on top, with the keyboard.
 read -r mx my _ _ <<<"$(geometry "$main")"
 xdotool mousemove $((mx + 60)) $((my + 120)) click 1
-sleep 1
-above "$box" "$main" || fail "the box stayed behind its owner"
-has_focus "$box" || fail "the click left the keyboard on $(focused)"
-# A key typed into the owner never answers the box.
+wait_for 10 above "$box" "$main" || fail "the box stayed behind its owner"
+wait_focus "$box" || fail "the click left the keyboard on $(focused)"
+# A key typed into the owner never answers the box (looked at once the keys after it have
+# shown their effect).
 xdotool key --window "$main" Return
-sleep 1
-xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
-    fail "a key in the owner answered the box"
-grep -q "Successful Install" "$OS2_DIALOG_LOG" && fail "a key in the owner installed"
 
 # The help window stays usable while the box waits: activated, it takes the keyboard (Esc
 # closes it), and the keyboard goes back to the box. Help asked for in the box closes by its
 # close button, and the keyboard goes back to the box again.
 activate "$help"
-has_focus "$help" || fail "the help window could not be used under the box"
+wait_focus "$help" || fail "the help window could not be used under the box"
 press_key Escape
-sleep 0.5
-xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "Esc did not reach the help window"
-has_focus "$box" || fail "closing help left the keyboard on $(focused)"
+wait_for 10 hidden "$help" || fail "Esc did not reach the help window"
+wait_focus "$box" || fail "closing help left the keyboard on $(focused)"
 press_key F1
 help=$(wait_window "Corvane Help - Where To Install\\?") || fail "F1 in the box showed no help"
-sleep 0.5
+xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
+    fail "a key in the owner answered the box"
+grep -q "Successful Install" "$OS2_DIALOG_LOG" && fail "a key in the owner installed"
 read -r hx hy hw _ <<<"$(geometry "$help")"
 xdotool mousemove $((hx + hw - 14)) $((hy + 14)) click 1
-sleep 1
-xwininfo -id "$help" 2>/dev/null | grep -q IsViewable && fail "the help window did not close"
-has_focus "$box" || fail "closing help left the keyboard on $(focused)"
+wait_for 10 hidden "$help" || fail "the help window did not close"
+wait_focus "$box" || fail "closing help left the keyboard on $(focused)"
 
 # The box's system menu opens over it, takes the keyboard, and closes on Esc.
 read -r bx by _ _ <<<"$(geometry "$box")"
-shown() { xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | wc -l; }
-before=$(shown tavinst)
+of_class() { [ "$(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | wc -l)" -eq "$2" ]; }
+before=$(xdotool search --onlyvisible --classname "^tavinst\$" | wc -l)
 xdotool mousemove $((bx + 12)) $((by + 12)) click 1
-sleep 0.5
-[ "$(shown tavinst)" -eq $((before + 1)) ] || fail "the box's system menu did not open"
+wait_for 10 of_class tavinst $((before + 1)) || fail "the box's system menu did not open"
 screenshot "$E2E_ARTIFACTS/desktop-$wm-menu.png"
 press_key Escape
-sleep 0.5
-[ "$(shown tavinst)" -eq "$before" ] || fail "Esc did not close the box's menu"
+wait_for 10 of_class tavinst "$before" || fail "Esc did not close the box's menu"
 xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
     fail "Esc in the box's menu closed the box"
 # The keyboard is back in the box: Return answers it.
 press_key Return
 wait_dialog "Successful Install" >/dev/null || fail "the box did not answer after its menu"
-wait_window "Successful Install" >/dev/null || fail "no \"Successful Install\""
-sleep 0.5
+finished=$(wait_window "Successful Install") || fail "no \"Successful Install\""
+wait_focus "$finished" || fail "\"Successful Install\" did not take the keyboard"
 press_key Return
-sleep 1
-xdotool search --onlyvisible --name "^Successful Install\$" >/dev/null 2>&1 &&
-    fail "\"Successful Install\" stayed open"
-has_focus "$main" ||
+wait_shown "Successful Install" 0 || fail "\"Successful Install\" stayed open"
+wait_focus "$main" ||
     fail "after the last box the keyboard is on $(focused), not the main window"
 
 # ---- The monitor.
@@ -165,11 +149,11 @@ for place in "${places[@]}"; do
     name="${p[*]:0:${#p[@]}-2}"
     chart[$name]=$(wait_window "$name" 20) || fail "chart '$name' did not open"
     xdotool windowmove "${chart[$name]}" "${p[-2]}" "${p[-1]}"
+    wait_at "${chart[$name]}" "${p[-2]}" "${p[-1]}" || fail "'$name' did not move"
 done
-sleep 1
 for name in "CPU/Swap" "Tcp GvB"; do
     activate "${chart[$name]}"
-    has_focus "${chart[$name]}" || fail "activating '$name' left the keyboard on $(focused)"
+    wait_focus "${chart[$name]}" || fail "activating '$name' left the keyboard on $(focused)"
     press_key F1
     wait_window "Corvane Help - $name Chart" >/dev/null ||
         fail "F1 on the activated '$name' did not open its help"
@@ -179,24 +163,23 @@ done
 read -r cx cy cw ch <<<"$(geometry "${chart[Mem/Swap]}")"
 xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
 wait_dialog "Mem/Swap" >/dev/null || fail "no statistics box"
-sleep 0.5
-stats=$(xdotool search --onlyvisible --name "^Mem/Swap\$" | grep -v "^${chart[Mem/Swap]}\$" | head -n1)
-[ -n "$stats" ] || fail "the statistics box is not shown"
+statistics_box() {
+    wait_shown "Mem/Swap" 2 || return 1
+    xdotool search --onlyvisible --name "^Mem/Swap\$" | grep -v "^${chart[Mem/Swap]}\$" | head -n1
+}
+stats=$(statistics_box) || fail "the statistics box is not shown"
 read -r sx sy _ _ <<<"$(geometry "$stats")"
+before=$(xdotool search --onlyvisible --classname "^tavrelon\$" | wc -l)
 xdotool mousemove $((sx + 12)) $((sy + 12)) click 1
-sleep 0.5
+wait_for 10 of_class tavrelon $((before + 1)) || fail "the box's system menu did not open"
 press_key c
-sleep 0.5
-xwininfo -id "$stats" 2>/dev/null | grep -q IsViewable && fail "Close in the box's menu did nothing"
+wait_for 10 hidden "$stats" || fail "Close in the box's menu did nothing"
 
 # The window manager's close does what Close does.
 if [ "$wm" != none ]; then
     xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
-    sleep 1
-    stats=$(xdotool search --onlyvisible --name "^Mem/Swap\$" | grep -v "^${chart[Mem/Swap]}\$" | head -n1)
-    [ -n "$stats" ] || fail "no second statistics box"
+    stats=$(statistics_box) || fail "no second statistics box"
     wmctrl -i -c "$stats"
-    sleep 1
-    xwininfo -id "$stats" 2>/dev/null | grep -q IsViewable && fail "the window manager's close did nothing"
+    wait_for 10 hidden "$stats" || fail "the window manager's close did nothing"
 fi
 echo "PASS ($wm)"

@@ -8,6 +8,8 @@
 #   shown NAME                   prints how many windows of that name are mapped
 #   wait_shown NAME COUNT [SECONDS]
 #                                waits until exactly COUNT windows of that name are mapped
+#   focused                      prints the window that has the keyboard (0x%08x)
+#   wait_focus ID [SECONDS]      waits until the keyboard is in that window
 #   geometry ID                  prints "x y width height" of a window (top-left origin)
 #   wait_at ID X Y [SECONDS]     waits until a window's top-left corner is at X, Y
 #   wait_exit PID [SECONDS]      waits until a process has ended; fails if it still runs
@@ -94,6 +96,14 @@ _shown_is() { [ "$(shown "$1")" -eq "$2" ]; }
 
 wait_shown() {
     wait_for "${3:-10}" _shown_is "$1" "$2"
+}
+
+focused() { printf '0x%08x' "$(xdotool getwindowfocus)"; }
+
+_has_focus() { [ "$(focused)" = "$(printf '0x%08x' "$1")" ]; }
+
+wait_focus() {
+    wait_for "${2:-10}" _has_focus "$1"
 }
 
 geometry() {

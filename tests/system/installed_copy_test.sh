@@ -46,10 +46,10 @@ E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon") || fail "no installer window"
 read -r x y _ _ <<<"$(geometry "$main")"
 xdotool mousemove $((x + 60)) $((y + 200)) click 1
-sleep 0.3
+wait_focus "$main" || fail "a click on the banner left the keyboard on $(focused)"
 xdotool key Return
-wait_window "Where To Install\\?" >/dev/null || fail "no \"Where To Install?\""
-sleep 0.3
+box=$(wait_window "Where To Install\\?") || fail "no \"Where To Install?\""
+wait_focus "$box" || fail "\"Where To Install?\" did not take the keyboard"
 xdotool key Return
 wait_window "Successful Install" >/dev/null || fail "no \"Successful Install\""
 

@@ -29,10 +29,7 @@ start() { # display size
     script=$!
     set +m
     E2E_PIDS+=("$script")
-    for _ in $(seq 100); do
-        grep -q "virtual display" "$out" 2>/dev/null && break
-        sleep 0.1
-    done
+    wait_lines "$out" "virtual display" 1 || true # what it said is looked at below
     grep -q "running Tavrelon on the virtual display :$1 ($2)" "$out" ||
         fail "the script did not say it took :$1 ($2): $(cat "$out")"
     DISPLAY=":$1" wait_window "CPU/Swap" 20 >/dev/null || fail "no chart on :$1"
@@ -71,7 +68,7 @@ read -r x y w _ <<<"$(DISPLAY=":$n" geometry "$chart")"
 # The close button: the last 20 pels of the title row, left of the 1-pel border.
 # The display goes with the monitor, perhaps before xdotool is done with it.
 DISPLAY=":$n" xdotool mousemove $((x + w - 11)) $((y + 10)) click 1 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$script" 2>/dev/null || break; sleep 0.1; done
+wait_exit "$script" || true # its result is looked at below
 ended "$n" 0 "closed"
 
 # A display number in use is refused with a message, and nothing is left behind.

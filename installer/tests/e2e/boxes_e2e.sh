@@ -13,12 +13,6 @@ on_fail() {
     screenshot "$E2E_ARTIFACTS/boxes_e2e-fail.png"
 }
 
-# A screenshot once the windows just shown have painted.
-shot_after_paint() {
-    sleep 0.5
-    screenshot "$1"
-}
-
 for run in 1024x768 800x600 800x600:openbox; do
     size=${run%:*}
     width=${size%x*}
@@ -28,7 +22,8 @@ for run in 1024x768 800x600 800x600:openbox; do
     if [ "$run" != "$size" ]; then
         ${run#*:} >/dev/null 2>&1 &
         E2E_PIDS+=($!)
-        sleep 1
+        wm_runs() { wmctrl -m >/dev/null 2>&1; }
+        wait_for 20 wm_runs || fail "$run: the window manager did not start"
     fi
     screen=$run
     export OS2_DESKTOP_DIR="$HOME/Desktop"
@@ -39,24 +34,22 @@ for run in 1024x768 800x600 800x600:openbox; do
     main=$(wait_window "Corvane Tavrelon") || fail "$screen: no main window"
     wait_window "Corvane Help - Installing Tavrelon" >/dev/null || fail "$screen: no help at start"
     shot="$E2E_ARTIFACTS/boxes_e2e-main-$screen.png"
-    shot_after_paint "$shot"
     check_clear_of_title "Corvane Tavrelon" "$main" "$shot" || fail "$screen: main window"
 
     # Install, from the keyboard in the main window: the first question.
     read -r x y _ _ <<<"$(geometry "$main")"
     xdotool mousemove $((x + 60)) $((y + 200)) click 1
-    sleep 0.3
+    wait_focus "$main" || fail "$screen: a click left the keyboard on $(focused)"
     xdotool key Return
     box=$(wait_window "Where To Install\\?") || fail "$screen: no \"Where To Install?\""
     shot="$E2E_ARTIFACTS/boxes_e2e-where-$screen.png"
-    shot_after_paint "$shot"
     check_clear_of_title "Where To Install?" "$box" "$shot" || fail "$screen: the box"
 
     # F1 in the box: its panel, beside it.
     xdotool key F1
     help=$(wait_window "Corvane Help - Where To Install\\?") || fail "$screen: F1 showed no panel 2"
     shot="$E2E_ARTIFACTS/boxes_e2e-help-$screen.png"
-    shot_after_paint "$shot"
+    still_screenshot "$shot"
     read -r bx by bw bh <<<"$(geometry "$box")"
     read -r hx hy hw hh <<<"$(geometry "$help")"
     echo "$screen: box at $bx,$by ${bw}x$bh, help at $hx,$hy ${hw}x$hh"

@@ -16,25 +16,22 @@ E2E_PIDS+=($!)
 
 main=$(wait_window "Corvane Tavrelon") || fail "no main window"
 help=$(wait_window "Corvane Help.*") || fail "no help window at start"
-sleep 0.5
 read -r x y w h <<<"$(geometry "$main")"
 [ $((x + w)) -eq 1024 ] && [ "$y" -eq 0 ] || fail "main window at $x,$y size ${w}x$h, not top right"
-screenshot "$E2E_ARTIFACTS/installer.png"
+still_screenshot "$E2E_ARTIFACTS/installer.png"
 
 # The keyboard goes to the window the user last clicked: the banner at the left, clear of
 # the buttons and of the help window.
 xdotool mousemove $((x + 60)) $((y + 200)) click 1
-sleep 0.3
+wait_focus "$main" || fail "a click on the banner left the keyboard on $(focused)"
 xdotool key Return
-wait_window "Where To Install\\?" >/dev/null || fail "no \"Where To Install?\""
-sleep 0.3
+box=$(wait_window "Where To Install\\?") || fail "no \"Where To Install?\""
+wait_focus "$box" || fail "\"Where To Install?\" did not take the keyboard"
 xdotool key Return
-wait_window "Successful Install" >/dev/null || fail "no \"Successful Install\""
-sleep 0.3
+box=$(wait_window "Successful Install") || fail "no \"Successful Install\""
+wait_focus "$box" || fail "\"Successful Install\" did not take the keyboard"
 xdotool key Return
-sleep 0.5
-xdotool search --onlyvisible --name "^Successful Install\$" >/dev/null 2>&1 &&
-    fail "\"Successful Install\" stayed open"
+wait_shown "Successful Install" 0 || fail "\"Successful Install\" stayed open"
 
 root="$OS2_SYSTEM_ROOT/C/OS2"
 cmp -s "$dist/tavrelon.exe" "$root/tavrelon.exe" || fail "tavrelon.exe not installed"

@@ -32,24 +32,29 @@ wait_window "CPU/Swap" 15 >/dev/null || wait_window "Mem/Swap" 5 >/dev/null ||
 
 (cd "$source_dir" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
 E2E_PIDS+=($!)
-main=$(wait_window "Corvane Tavrelon") || fail "no installer window"
-sleep 0.5
+# The monitor's about window bears the installer's title too.
+installer_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname '^tavinst$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id")" = "Corvane Tavrelon" ] && echo "$id" && return 0
+    done
+    return 1
+}
+main=$(wait_for 10 installer_window) || fail "no installer window"
 read -r x y _ < <(geometry "$main")
 xdotool mousemove $((x + 60)) $((y + 200)) click 1
-sleep 0.3
+wait_focus "$main" || fail "a click on the banner left the keyboard on $(focused)"
 xdotool key Return
 for box in "Where To Install\\?" "Locked Files" "When To Shutdown\\?"; do
-    wait_window "$box" >/dev/null || fail "no \"$box\""
-    sleep 0.3
+    id=$(wait_window "$box") || fail "no \"$box\""
+    wait_focus "$id" || fail "\"$box\" did not take the keyboard"
     xdotool key Return
 done
 
 # The shutdown ends the monitor and boots the system.
 wait_exit "$monitor_pid" 10 || fail "the monitor still runs after the shutdown"
-for _ in $(seq 50); do
-    [ -e "$root/tavinst.cmd" ] && [ ! -s "$root/tavinst.cmd" ] && break
-    sleep 0.1
-done
+booted() { [ -e "$root/tavinst.cmd" ] && [ ! -s "$root/tavinst.cmd" ]; }
+wait_for 10 booted || true # looked at below, one by one
 
 cmp -s "$source_dir/tavrelon.exe" "$root/OS2/tavrelon.exe" ||
     fail "the target is not the new file: $(cat "$E2E_TMP/tavinst.out")"

@@ -14,56 +14,42 @@ on_fail() {
     screenshot "$E2E_ARTIFACTS/settings_e2e-fail.png"
 }
 
-gone() {
-    local name=$1 limit=$2 i
-    for i in $(seq $((limit * 10))); do
-        xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 (cd "$TAV_BUILD_DIR/dist" && exec "$TAV_BUILD_DIR/bin/tavrelon") >"$E2E_TMP/monitor.out" 2>&1 &
 E2E_PIDS+=($!)
 
 # The about window of the start, with its 36-point "Corvane" line whole; it closes by itself.
 about=$(wait_window "Corvane Tavrelon" 20) || fail "no about window at the start"
-sleep 0.3
-screenshot "$E2E_ARTIFACTS/settings_e2e-about.png"
 check_clear_of_title "Corvane Tavrelon" "$about" "$E2E_ARTIFACTS/settings_e2e-about.png" ||
     fail "the about window"
-gone "Corvane Tavrelon" 5 || fail "the about window did not close by itself"
+wait_shown "Corvane Tavrelon" 0 5 || fail "the about window did not close by itself"
 
 thru=$(wait_window "IP Thru" 20) || fail "IP Thru did not open"
 wait_window "Mem/Swap" 20 >/dev/null || fail "Mem/Swap did not open"
 
 # A fresh system opens every chart at the same place: bring IP Thru out of the pile.
 xdotool windowmove "$thru" 300 100
-sleep 1
+wait_at "$thru" 300 100 || fail "IP Thru did not move: at $(geometry "$thru")"
 
 # F1 on the IP Thru chart: its panel, 130, in the help window.
 read -r x y w h < <(geometry "$thru")
-[ "$x $y" = "300 100" ] || fail "IP Thru did not move: at $x,$y"
 xdotool mousemove $((x + w - 20)) $((y + h - 10)) click 1
-sleep 0.5
+wait_focus "$thru" || fail "a click on IP Thru left the keyboard on $(focused)"
 xdotool key F1
 help=$(wait_window "Corvane Help - IP Thru Chart" 10) || fail "F1 on IP Thru showed no help"
-screenshot "$E2E_ARTIFACTS/settings_e2e-help.png"
+still_screenshot "$E2E_ARTIFACTS/settings_e2e-help.png"
 read -r hx hy hw hh < <(geometry "$help")
 [ "$hx" = $((x + w)) ] || fail "help window at x $hx, not beside the chart (x $((x + w)))"
 # Esc closes it (the help window has the focus once shown).
 xdotool mousemove $((hx + hw / 2)) $((hy + hh / 2)) click 1
-sleep 0.3
+wait_focus "$help" || fail "a click on the help window left the keyboard on $(focused)"
 xdotool key Escape
-gone "Corvane Help - IP Thru Chart" 5 || fail "Esc left the help window open"
+wait_shown "Corvane Help - IP Thru Chart" 0 5 || fail "Esc left the help window open"
 
 # A double click with button 2 (the right button) on a chart opens the settings dialog.
 xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
 settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no Settings"
 read -r sx sy sw sh < <(geometry "$settings")
 echo "Settings at $sx,$sy ${sw}x$sh"
-sleep 0.3
-screenshot "$E2E_ARTIFACTS/settings_e2e-opened.png"
 check_clear_of_title "Settings" "$settings" "$E2E_ARTIFACTS/settings_e2e-opened.png" ||
     fail "Settings"
 
@@ -72,7 +58,7 @@ check_clear_of_title "Settings" "$settings" "$E2E_ARTIFACTS/settings_e2e-opened.
 box_x=$((sx + 3 + 24 + 12))
 box_y=$((sy + sh - 3 - 72 - 10))
 xdotool mousemove "$box_x" "$box_y" click 1
-gone "IP Thru" 15 || fail "IP Thru is still there after switching it off"
+wait_shown "IP Thru" 0 15 || fail "IP Thru is still there after switching it off"
 value=$("$TAV_BUILD_DIR/bin/os2prf" get Tavrelon IPThruWindow) || fail "IPThruWindow not written"
 [ "$value" = "0" ] || fail "IPThruWindow is '$value', not 0"
 xdotool search --onlyvisible --name "^Mem/Swap\$" >/dev/null || fail "Mem/Swap went away too"

@@ -23,17 +23,25 @@ read -r x y w h < <(geometry "$id")
 # PM placed the frame at (100, 100) from the bottom-left of the 600-line screen.
 [ "$x" = 100 ] && [ $((y + h)) = 500 ] || fail "window at $x,$y ${w}x$h"
 
-sleep 3
-screenshot "$E2E_TMP/one.png"
-read -r blue red green title first < <(python3 "$here/shot.py" "$E2E_TMP/one.png" "$x" "$y" "$w" "$h")
-echo "after 3 s: blue $blue red $red green $green, title $title"
-[ "$blue" -gt 100 ] && [ "$red" -gt 100 ] || fail "too few bars: blue $blue red $red"
+# The demo's bars grow as it runs; its title bar is there from the start.
+look() { # SHOT: reads blue, red, green, title and digest of the demo's window in it
+    screenshot "$1"
+    read -r blue red green title digest < <(python3 "$here/shot.py" "$1" "$x" "$y" "$w" "$h")
+}
+enough_bars() {
+    look "$E2E_TMP/one.png"
+    [ "$blue" -gt 100 ] && [ "$red" -gt 100 ]
+}
+wait_for 20 enough_bars || fail "too few bars: blue $blue red $red"
+echo "blue $blue red $red green $green, title $title"
 [ "$title" != ffffff ] && [ "$title" != 000000 ] || fail "no title bar (colour $title)"
 
-sleep 1
-screenshot "$E2E_TMP/two.png"
-read -r _ _ _ _ second < <(python3 "$here/shot.py" "$E2E_TMP/two.png" "$x" "$y" "$w" "$h")
-[ "$first" != "$second" ] || fail "the bars did not move"
+first=$digest
+moved() {
+    look "$E2E_TMP/two.png"
+    [ "$digest" != "$first" ]
+}
+wait_for 10 moved || fail "the bars did not move"
 cp "$E2E_TMP/two.png" "$E2E_ARTIFACTS/os2demo.png"
 
 # Alt+Space drops the system menu down below the button; Esc takes it away again.
@@ -42,20 +50,18 @@ desktop_at() {
     python3 "$here/shot.py" "$E2E_TMP/menu.png" "$1" "$2" 0 0 --pixel
 }
 below_x=$((x + 20)) below_y=$((y + h + 20))
-[ "$(desktop_at $below_x $below_y)" = 000000 ] || fail "something below the frame already"
+menu_shown() { [ "$(desktop_at $below_x $below_y)" != 000000 ]; }
+menu_gone() { ! menu_shown; }
+menu_gone || fail "something below the frame already"
 xdotool key alt+space
-sleep 0.5
-menu=$(desktop_at $below_x $below_y)
-[ "$menu" != 000000 ] || fail "Alt+Space showed no menu"
+wait_for 10 menu_shown || fail "Alt+Space showed no menu"
 xdotool key Escape
-sleep 0.5
-[ "$(desktop_at $below_x $below_y)" = 000000 ] || fail "Esc left the menu open"
+wait_for 10 menu_gone || fail "Esc left the menu open"
 # The keyboard is the frame's again once the menu has gone.
 xdotool key alt+space
-sleep 0.5
-[ "$(desktop_at $below_x $below_y)" != 000000 ] || fail "keys got lost after the menu closed"
+wait_for 10 menu_shown || fail "keys got lost after the menu closed"
 xdotool key Escape
-sleep 0.5
+wait_for 10 menu_gone || fail "Esc left the menu open"
 
 # The close button sits at the right end of the title row.
 xdotool mousemove $((x + w - 10)) $((y + 10)) click 1
@@ -64,10 +70,10 @@ wait "$demo" || fail "os2demo ended with status $?"
 
 # The Close item of the system menu, chosen by its mnemonic, ends the program too.
 start_demo
-wait_window "Layer Demo" 20 >/dev/null || fail "no window on the second start"
-sleep 0.5
+id=$(wait_window "Layer Demo" 20) || fail "no window on the second start"
+wait_focus "$id" || fail "the demo's window did not take the keyboard"
 xdotool key alt+space
-sleep 0.3
+wait_for 10 menu_shown || fail "Alt+Space showed no menu on the second start"
 xdotool key c
 wait_exit "$demo" 5 || fail "Close in the system menu did not end the program"
 wait "$demo" || fail "os2demo ended with status $? after Close"

@@ -7,9 +7,10 @@
 #   press_button TITLE LABEL     clicks the button labelled LABEL ('~' left out) in that dialog
 #   press_key KEY                presses a key (xdotool names: Return, Escape, Tab, space, F1)
 #   check_clear_of_title TITLE WINDOW SHOT
-#                                checks in the screenshot SHOT that the dialog TITLE (the X
-#                                window WINDOW) shows every control below its title bar and
-#                                inside its border, and its top line of text whole
+#                                saves the screen to SHOT and checks there that the dialog
+#                                TITLE (the X window WINDOW) shows every control below its title
+#                                bar and inside its border, and its top line of text whole; a
+#                                window still being painted is looked at again for a while
 
 dialog_log_start() {
     export OS2_DIALOG_LOG="${E2E_TMP:-$(mktemp -d)}/dialogs.log"
@@ -55,7 +56,16 @@ press_key() {
     xdotool key "$1"
 }
 
-check_clear_of_title() {
+_clear_of_title() {
+    still_screenshot "$3" || return 1
     # shellcheck disable=SC2046
-    python3 "$TAV_SOURCE_DIR/tests/e2e/clearoftitle.py" "$3" "$OS2_DIALOG_LOG" "$1" $(geometry "$2")
+    _clear_said=$(python3 "$TAV_SOURCE_DIR/tests/e2e/clearoftitle.py" "$3" "$OS2_DIALOG_LOG" "$1" \
+        $(geometry "$2") 2>&1)
+}
+
+check_clear_of_title() {
+    local status=0
+    wait_for 10 _clear_of_title "$@" || status=1
+    echo "$_clear_said"
+    return $status
 }

@@ -17,16 +17,15 @@ case "$(dialog_text "Dialog Demo")" in
 "The message box of the layer:"*) ;;
 *) fail "the log holds another text: $(dialog_text "Dialog Demo")" ;;
 esac
-# The box may still be painting when it is mapped: look again a few times.
+# The box may still be painting when it is mapped: look again for a while.
 shot="$E2E_TMP/msgbox.png"
-for attempt in 1 2 3 4 5 6; do
-    sleep 0.5
-    screenshot "$shot"
-    python3 "$TAV_SOURCE_DIR/platform/pm/dialogs/tests/check_msgbox.py" "$shot" && break
-    [ "$attempt" = 6 ] && exit 1
-done
-cp "$shot" "$E2E_ARTIFACTS/msgbox.png"
 check_clear_of_title "Dialog Demo" "$wid" "$shot" || fail "the box's controls are not whole"
+msgbox_shown() {
+    still_screenshot "$shot" &&
+        python3 "$TAV_SOURCE_DIR/platform/pm/dialogs/tests/check_msgbox.py" "$shot"
+}
+wait_for 10 msgbox_shown || fail "the box does not look as it should"
+cp "$shot" "$E2E_ARTIFACTS/msgbox.png"
 
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 press_key Return
@@ -39,10 +38,11 @@ demo_ended || fail "Enter did not close the box"
 grep -q "answer 1" "$out" || fail "unexpected answer: $(cat "$out")"
 
 # Answered by the mouse: the OK button found through the log.
+: >"$OS2_DIALOG_LOG"
 "$TAV_BUILD_DIR/bin/os2dlgdemo" warning >"$out" 2>&1 &
 demo=$!
 wait_window "Dialog Demo" 10 >/dev/null
-sleep 0.5
+wait_dialog "Dialog Demo" >/dev/null
 press_button "Dialog Demo" "OK"
 demo_ended || fail "clicking OK did not close the box"
 grep -q "answer 1" "$out" || fail "unexpected answer: $(cat "$out")"
