@@ -109,7 +109,7 @@ wait_for 10 hidden "$help" || fail "Esc did not reach the help window"
 wait_focus "$box" || fail "closing help left the keyboard on $(focused)"
 press_key F1
 help=$(wait_window "Corvane Help - Where To Install\\?") || fail "F1 in the box showed no help"
-xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
+[ "$(shown "Where To Install\\?")" -eq 1 ] ||
     fail "a key in the owner answered the box"
 grep -q "Successful Install" "$OS2_DIALOG_LOG" && fail "a key in the owner installed"
 read -r hx hy hw _ <<<"$(geometry "$help")"
@@ -119,14 +119,16 @@ wait_focus "$box" || fail "closing help left the keyboard on $(focused)"
 
 # The box's system menu opens over it, takes the keyboard, and closes on Esc.
 read -r bx by _ _ <<<"$(geometry "$box")"
-of_class() { [ "$(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | wc -l)" -eq "$2" ]; }
-before=$(xdotool search --onlyvisible --classname "^tavinst\$" | wc -l)
+# Windows of a program's class that are shown (its menus among them), while some come and go.
+of_class_count() { xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | wc -l || true; }
+of_class() { [ "$(of_class_count "$1")" -eq "$2" ]; }
+before=$(of_class_count tavinst)
 xdotool mousemove $((bx + 12)) $((by + 12)) click 1
 wait_for 10 of_class tavinst $((before + 1)) || fail "the box's system menu did not open"
 screenshot "$E2E_ARTIFACTS/desktop-$wm-menu.png"
 press_key Escape
 wait_for 10 of_class tavinst "$before" || fail "Esc did not close the box's menu"
-xdotool search --onlyvisible --name "^Where To Install\\?\$" >/dev/null ||
+[ "$(shown "Where To Install\\?")" -eq 1 ] ||
     fail "Esc in the box's menu closed the box"
 # The keyboard is back in the box: Return answers it.
 press_key Return
@@ -163,13 +165,17 @@ done
 read -r cx cy cw ch <<<"$(geometry "${chart[Mem/Swap]}")"
 xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
 wait_dialog "Mem/Swap" >/dev/null || fail "no statistics box"
-statistics_box() {
-    wait_shown "Mem/Swap" 2 || return 1
-    xdotool search --onlyvisible --name "^Mem/Swap\$" | grep -v "^${chart[Mem/Swap]}\$" | head -n1
+_statistics_box() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^Mem/Swap\$" 2>/dev/null); do
+        [ "$id" != "${chart[Mem/Swap]}" ] && echo "$id" && return 0
+    done
+    return 1
 }
+statistics_box() { wait_for 10 _statistics_box; }
 stats=$(statistics_box) || fail "the statistics box is not shown"
 read -r sx sy _ _ <<<"$(geometry "$stats")"
-before=$(xdotool search --onlyvisible --classname "^tavrelon\$" | wc -l)
+before=$(of_class_count tavrelon)
 xdotool mousemove $((sx + 12)) $((sy + 12)) click 1
 wait_for 10 of_class tavrelon $((before + 1)) || fail "the box's system menu did not open"
 press_key c

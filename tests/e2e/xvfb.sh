@@ -89,7 +89,7 @@ wait_window() {
 }
 
 shown() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l || true
 }
 
 _shown_is() { [ "$(shown "$1")" -eq "$2" ]; }
