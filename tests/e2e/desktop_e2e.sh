@@ -25,17 +25,7 @@ on_fail() {
     tail -n 20 "$E2E_TMP"/*.out >&2 2>/dev/null || true
 }
 
-case $wm in
-openbox) openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
-xfwm4) dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
-none) ;;
-*) fail "unknown window manager $wm" ;;
-esac
-if [ "$wm" != none ]; then
-    E2E_PIDS+=($!)
-    wm_runs() { wmctrl -m >/dev/null 2>&1; }
-    wait_for 20 wm_runs || fail "$wm did not start"
-fi
+[ "$wm" = none ] || wm_start "$wm"
 
 # The user activates a window: through the window manager as a task bar does (a pager's
 # _NET_ACTIVE_WINDOW, which no focus-stealing prevention refuses), or on a bare server as
@@ -119,15 +109,19 @@ wait_focus "$box" || fail "closing help left the keyboard on $(focused)"
 
 # The box's system menu opens over it, takes the keyboard, and closes on Esc.
 read -r bx by _ _ <<<"$(geometry "$box")"
-# Windows of a program's class that are shown (its menus among them), while some come and go.
-of_class_count() { xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | wc -l || true; }
-of_class() { [ "$(of_class_count "$1")" -eq "$2" ]; }
-before=$(of_class_count tavinst)
+# The menus of a program's class that are shown: its windows without a name.
+menus() {
+    local id name count=0
+    for id in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null); do
+        name=$(xdotool getwindowname "$id" 2>/dev/null) && [ -z "$name" ] && count=$((count + 1))
+    done
+    [ "$count" -eq "$2" ]
+}
 xdotool mousemove $((bx + 12)) $((by + 12)) click 1
-wait_for 10 of_class tavinst $((before + 1)) || fail "the box's system menu did not open"
+wait_for 10 menus tavinst 1 || fail "the box's system menu did not open"
 screenshot "$E2E_ARTIFACTS/desktop-$wm-menu.png"
 press_key Escape
-wait_for 10 of_class tavinst "$before" || fail "Esc did not close the box's menu"
+wait_for 10 menus tavinst 0 || fail "Esc did not close the box's menu"
 [ "$(shown "Where To Install\\?")" -eq 1 ] ||
     fail "Esc in the box's menu closed the box"
 # The keyboard is back in the box: Return answers it.
@@ -175,9 +169,8 @@ _statistics_box() {
 statistics_box() { wait_for 10 _statistics_box; }
 stats=$(statistics_box) || fail "the statistics box is not shown"
 read -r sx sy _ _ <<<"$(geometry "$stats")"
-before=$(of_class_count tavrelon)
 xdotool mousemove $((sx + 12)) $((sy + 12)) click 1
-wait_for 10 of_class tavrelon $((before + 1)) || fail "the box's system menu did not open"
+wait_for 10 menus tavrelon 1 || fail "the box's system menu did not open"
 press_key c
 wait_for 10 hidden "$stats" || fail "Close in the box's menu did nothing"
 

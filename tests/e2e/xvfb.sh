@@ -2,6 +2,8 @@
 # Source it, then: xvfb_start [WIDTHxHEIGHT]; ...; the server stops when the script exits, and
 # so does every process the script added to E2E_PIDS (E2E_PIDS+=($!) after starting it).
 #   fresh_system                 points OS2_SYSTEM_ROOT at a new empty folder under $E2E_TMP
+#   wm_start openbox|xfwm4       starts that window manager (xfwm4 with its compositor) and
+#                                waits until it manages the windows that come
 #   wait_for SECONDS COMMAND...  runs COMMAND every tenth of a second until it succeeds; fails
 #                                when SECONDS have passed without
 #   wait_window NAME [SECONDS]   waits until a window of that name is mapped; prints its id
@@ -55,6 +57,22 @@ fresh_system() {
     export XDG_DATA_HOME="$E2E_TMP/data"
     export HOME="$E2E_TMP/home"
     mkdir -p "$HOME"
+}
+
+# A window manager answers wmctrl before it is done starting, and a window mapped meanwhile
+# may never be managed; both publish the desktop's work area once they manage windows.
+_wm_ready() {
+    wmctrl -m >/dev/null 2>&1 && xprop -root _NET_WORKAREA 2>/dev/null | grep -q =
+}
+
+wm_start() {
+    case $1 in
+    openbox) openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
+    xfwm4) dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
+    *) fail "unknown window manager $1" ;;
+    esac
+    E2E_PIDS+=($!)
+    wait_for 20 _wm_ready || fail "$1 did not start"
 }
 
 fail() {

@@ -19,12 +19,7 @@ for run in 1024x768 800x600 800x600:openbox; do
     height=${size#*x}
     xvfb_start "$size"
     fresh_system
-    if [ "$run" != "$size" ]; then
-        ${run#*:} >/dev/null 2>&1 &
-        E2E_PIDS+=($!)
-        wm_runs() { wmctrl -m >/dev/null 2>&1; }
-        wait_for 20 wm_runs || fail "$run: the window manager did not start"
-    fi
+    [ "$run" = "$size" ] || wm_start "${run#*:}"
     screen=$run
     export OS2_DESKTOP_DIR="$HOME/Desktop"
     dialog_log_start
