@@ -18,12 +18,9 @@ template <class T, size_t N> class SmallVector {
 
   public:
     using value_type = T;
-    using iterator = T*;
-    using const_iterator = const T*;
 
     SmallVector() = default;
     SmallVector(std::initializer_list<T> items) { Append(items.begin(), items.size()); }
-    SmallVector(const T* first, const T* last) { Append(first, static_cast<size_t>(last - first)); }
     explicit SmallVector(std::span<const T> items) { Append(items.data(), items.size()); }
     SmallVector(const SmallVector& other) { Append(other.data(), other.size_); }
     SmallVector(SmallVector&& other) noexcept { Take(other); }
@@ -53,8 +50,6 @@ template <class T, size_t N> class SmallVector {
     const T* end() const { return data() + size_; }
     T& operator[](size_t i) { return data()[i]; }
     const T& operator[](size_t i) const { return data()[i]; }
-    T& front() { return data()[0]; }
-    const T& front() const { return data()[0]; }
     T& back() { return data()[size_ - 1]; }
     const T& back() const { return data()[size_ - 1]; }
 
