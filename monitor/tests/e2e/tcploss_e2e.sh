@@ -10,13 +10,16 @@
 # and average agreeing with those bars - must be within 2 points of retransmitted / all segments
 # sent and received (RetransSegs / (InSegs + OutSegs + RetransSegs)) from the namespace's
 # /proc/net/snmp over the period.
-#   tcploss_e2e.sh [SECONDS]   (each case measured for SECONDS, default 10)
+#   tcploss_e2e.sh [SECONDS [CASE...]]
+#                              (each case measured for SECONDS, default 10; all four cases
+#                              unless some are named)
 # Prints one line per case: "<case> chart X reference Y samples K bars B box MAX/AVG read MAX/AVG".
 # Exits 77 (skipped) where network namespaces, veth links or nftables cannot be had.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 period=${1:-10}
-cases=(loss-0% loss-2% loss-10% unanswered)
+cases=("${@:2}")
+[ ${#cases[@]} -gt 0 ] || cases=(loss-0% loss-2% loss-10% unanswered)
 
 skip() {
     echo "SKIP: $*"
@@ -136,7 +139,7 @@ statistics() {
         print s, m, a }'
 }
 
-shown_bars=0
+shown_bars=0 heavy=
 for case in "${cases[@]}"; do
     receive "$case"
     attempts=""
@@ -186,8 +189,9 @@ for case in "${cases[@]}"; do
             "(samples $values)"
     [ "$case" = loss-0% ] || [ "$(awk -v r="$reference" 'BEGIN { print (r > 0) }')" = 1 ] ||
         fail "no segment was retransmitted with '$case': the drop rule did not work"
-    shown_bars=$((shown_bars + bars))
+    # Much loss stands out as bars; a little may round to none.
+    case $case in loss-10% | unanswered) heavy=1 shown_bars=$((shown_bars + bars)) ;; esac
 done
-cp "$E2E_TMP/tcploss-loss-10%.png" "$E2E_ARTIFACTS/tcploss.png"
-[ "$shown_bars" -gt 0 ] || fail "Tcp GvB showed no bars under loss"
+cp "$E2E_TMP/tcploss-${cases[-1]}.png" "$E2E_ARTIFACTS/tcploss-${cases[-1]}.png"
+[ -z "$heavy" ] || [ "$shown_bars" -gt 0 ] || fail "Tcp GvB showed no bars under loss"
 echo "PASS"
