@@ -29,6 +29,8 @@ monitor_pid=$!
 E2E_PIDS+=("$monitor_pid")
 wait_window "CPU/Swap" 15 >/dev/null || wait_window "Mem/Swap" 5 >/dev/null ||
     fail "the monitor did not start"
+# Its last chart takes the keyboard as it opens: the installer starts after it.
+wait_window "Tcp GvB" 30 >/dev/null || fail "the monitor did not open all its charts"
 
 (cd "$source_dir" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
 E2E_PIDS+=($!)
