@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "../../chart/chartmsg.h"
@@ -35,6 +36,14 @@ MRESULT EXPENTRY RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return 0;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// Tasks of this process at idle priority.
+int IdleTasks() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        count += sched_getscheduler(std::stoi(task.path().filename().string())) == SCHED_IDLE;
+    return count;
 }
 
 std::string HostFolderAsOs2Name(const std::string& host) {
@@ -189,9 +198,12 @@ TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundTh
         EXPECT_EQ(posted[i].msg, i % 2 ? (ULONG)CHM_SAMPLE : (ULONG)CHM_READOUTS) << i;
 
     StopAndCollect(&CpuSwapFlags);
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        EXPECT_NE(sched_getscheduler(std::stoi(task.path().filename().string())), SCHED_IDLE)
-            << "the idle counter outlived its meter";
+    // The idle counter has returned once the meter has ended; the host takes its task away a
+    // moment later, which no time of the system waits for.
+    auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (IdleTasks() > 0 && std::chrono::steady_clock::now() < gone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(IdleTasks(), 0) << "the idle counter outlived its meter";
 }
 
 TEST_F(FeederOnHeadlessWindow, IpPacketsFeederPostsPerSecondRatesAfterItsBaseline) {
