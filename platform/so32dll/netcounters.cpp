@@ -26,8 +26,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && IsBlank(line[i]))
@@ -38,6 +38,11 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
         if (i > start)
             fields.push_back(line.substr(start, i - start));
     }
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    SplitFields(line, fields);
     return fields;
 }
 
@@ -52,38 +57,82 @@ bool ParseCounter(std::string_view s, uint64_t& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// The next line of `text`, which loses it; false at its end.
+bool NextLine(std::string_view& text, std::string_view& line) {
+    if (text.empty())
+        return false;
+    size_t end = text.find('\n');
+    line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return true;
+}
+
+// The text's values go into the table, over those of the fields it has already; the number of
+// values the text held.
+size_t ParseInto(std::string_view text, KeyedTable& table) {
+    size_t values = 0;
+    std::vector<std::string_view> names, fields;
+    std::string_view line, next;
+    bool have = NextLine(text, line);
+    // A header line names the fields, the next line with the same prefix holds their values.
+    while (have && NextLine(text, next)) {
+        SplitFields(line, names);
+        SplitFields(next, fields);
+        bool header =
+            names.size() >= 2 && !fields.empty() && names[0] == fields[0] && names[0].back() == ':';
+        int64_t probe;
+        bool numeric = true;
+        for (size_t k = 1; header && k < names.size(); ++k)
+            numeric = numeric && ParseSigned(names[k], probe);
+        if (!header || numeric) {
+            line = next;
+            continue;
+        }
+        std::string_view prefix = names[0].substr(0, names[0].size() - 1);
+        auto p = table.find(prefix);
+        if (p == table.end())
+            p = table.emplace(std::string(prefix), KeyedTable::mapped_type{}).first;
+        for (size_t k = 1; k < names.size() && k < fields.size(); ++k) {
+            int64_t v;
+            if (!ParseSigned(fields[k], v)) {
+                uint64_t u;
+                if (!ParseCounter(fields[k], u))
+                    continue;
+                v = static_cast<int64_t>(u);
+            }
+            auto f = p->second.find(names[k]);
+            if (f == p->second.end())
+                p->second.emplace(std::string(names[k]), v);
+            else
+                f->second = v;
+            ++values;
+        }
+        have = NextLine(text, line);
+    }
+    return values;
+}
+
+size_t FieldCount(const KeyedTable& table) {
+    size_t n = 0;
+    for (const auto& [prefix, fields] : table)
+        n += fields.size();
+    return n;
+}
+
 } // namespace
 
 KeyedTable ParseKeyedTable(std::string_view text) {
     KeyedTable table;
-    std::vector<std::string_view> lines = SplitLines(text);
-    // A header line names the fields, the next line with the same prefix holds their values.
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        std::vector<std::string_view> names = SplitFields(lines[i]);
-        std::vector<std::string_view> values = SplitFields(lines[i + 1]);
-        if (names.size() < 2 || values.empty() || names[0] != values[0] || names[0].back() != ':')
-            continue;
-        bool header = false;
-        int64_t probe;
-        for (size_t k = 1; k < names.size(); ++k)
-            header = header || !ParseSigned(names[k], probe);
-        if (!header)
-            continue;
-        std::string prefix(names[0].substr(0, names[0].size() - 1));
-        auto& fields = table[prefix];
-        for (size_t k = 1; k < names.size() && k < values.size(); ++k) {
-            int64_t v;
-            if (ParseSigned(values[k], v)) {
-                fields.insert_or_assign(std::string(names[k]), v);
-            } else {
-                uint64_t u;
-                if (ParseCounter(values[k], u))
-                    fields.insert_or_assign(std::string(names[k]), static_cast<int64_t>(u));
-            }
-        }
-        ++i;
-    }
+    ParseInto(text, table);
     return table;
+}
+
+void ParseKeyedTable(std::string_view text, KeyedTable& table) {
+    // A text of other fields than the table's, or of one field twice, is read afresh.
+    if (ParseInto(text, table) != FieldCount(table)) {
+        table.clear();
+        ParseInto(text, table);
+    }
 }
 
 int64_t TableValue(const KeyedTable& table, std::string_view prefix, std::string_view field) {

@@ -16,6 +16,8 @@ namespace so32 {
 using KeyedTable = std::map<std::string, std::map<std::string, int64_t, std::less<>>, std::less<>>;
 
 KeyedTable ParseKeyedTable(std::string_view text);
+// The same into a table of an earlier reading: a text of the same fields allocates nothing.
+void ParseKeyedTable(std::string_view text, KeyedTable& table);
 // The value of one field, 0 when the file did not have it.
 int64_t TableValue(const KeyedTable& table, std::string_view prefix, std::string_view field);
 

@@ -40,7 +40,7 @@ HostTables& Tables() {
 const so32::KeyedTable& Parsed(so32::ProcTable& table, so32::KeyedTable& parsed) {
     table.With(kShareFor, [&](std::string_view text, bool fresh) {
         if (fresh)
-            parsed = so32::ParseKeyedTable(text);
+            so32::ParseKeyedTable(text, parsed);
     });
     return parsed;
 }

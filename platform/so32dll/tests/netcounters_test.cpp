@@ -79,6 +79,30 @@ TEST(KeyedTable, VeryLongLinesAreReadWhole) {
     EXPECT_EQ(TableValue(t, "TcpExt", "F19999"), 19999);
 }
 
+// A reading parsed over the table of the one before comes out as if parsed alone, whether the
+// fields stayed, went, came or stood twice.
+TEST(KeyedTable, AReadingOverTheLastIsTheSameAsAlone) {
+    struct Case {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"new values", kSnmp,
+         "Ip: Forwarding DefaultTTL InReceives InHdrErrors OutRequests\n"
+         "Ip: 2 64 9 0 705\nTcp: RtoAlgorithm MaxConn InSegs OutSegs "
+         "RetransSegs InErrs\nTcp: 1 -1 1500 700 7 4\n"},
+        {"a field gone", kSnmp, "Ip: Forwarding DefaultTTL\nIp: 2 64\n"},
+        {"a field new", "Ip: Forwarding\nIp: 1\n", "Ip: Forwarding Extra\nIp: 1 2\n"},
+        {"a field twice", kSnmp, "Ip: Forwarding Forwarding\nIp: 1 2\n"},
+        {"a value unreadable", kSnmp, "Ip: Forwarding DefaultTTL\nIp: 2 x\n"},
+        {"nothing", kSnmp, ""},
+    };
+    for (const Case& c : cases) {
+        KeyedTable table = ParseKeyedTable(c.before);
+        ParseKeyedTable(c.after, table);
+        EXPECT_EQ(table, ParseKeyedTable(c.after)) << c.name;
+    }
+}
+
 TEST(NetDev, ReadsBytesOfEachInterfaceAndSkipsBrokenLines) {
     std::string text = std::string(kNetDev) + "  cut: 12 3 4\n" + "nocolon 1 2 3 4 5 6 7 8 9\n" +
                        "  bad: x 0 0 0 0 0 0 0 9\n" + " two words: 1 0 0 0 0 0 0 0 2\n" +
