@@ -145,7 +145,11 @@ wait_exit() {
     wait_for "${2:-10}" _ended "$1"
 }
 
-_lines_at_least() { [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -ge "$3" ]; }
+_lines_at_least() {
+    local count
+    count=$(grep -c -- "$2" "$1" 2>/dev/null)
+    [ "${count:-0}" -ge "$3" ]
+}
 
 wait_lines() {
     wait_for "${4:-10}" _lines_at_least "$1" "$2" "$3"
