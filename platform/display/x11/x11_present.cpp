@@ -1,7 +1,7 @@
 // Presenting a top level's store: the dirty areas' rows are turned top-down, in bands of bounded
-// size, into the shared ring where the server offers MIT-SHM, else into one image buffer that
-// every present reuses. The driver keeps no picture of its own and allocates nothing once its
-// room is made. An exposure asks the window manager to present the store again.
+// size, into the shared ring where the server offers MIT-SHM and the picture is large, else into
+// one image buffer that every present reuses. The driver keeps no picture of its own and allocates
+// nothing once its room is made. An exposure asks the window manager to present the store again.
 #include "display/x11/x11_display.h"
 
 #include <X11/Xutil.h>
@@ -14,8 +14,10 @@ namespace {
 
 // Rows are put in bands of at most this many bytes: a chart in one, a large window in several.
 constexpr size_t kBandBytes = 64 * 1024;
-// The shared ring holds a few presents of five charts before it starts over.
-constexpr size_t kRingBytes = 4 * kBandBytes;
+// Pictures of more than a band go through shared memory, smaller ones (a chart's sample)
+// through the connection: for them a shared put costs more reads of the connection and a
+// round trip each time the ring starts over, and saves only a copy of a few KiB.
+constexpr size_t kRingBytes = 2 * kBandBytes;
 
 unsigned long ToMask(uint32_t value8, unsigned long mask) {
     if (!mask)
@@ -74,7 +76,6 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
         imageFormat_.data = nullptr;
         XDestroyImage(probe);
         haveImageFormat_ = true;
-        shm_.Attach(display_, kRingBytes);
     }
     const int cx = x1 - x0;
     XImage image = imageFormat_;
@@ -83,8 +84,9 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
     image.bytes_per_line = (cx * image.bits_per_pixel + pad - 1) / pad * (pad / 8);
     const auto rowBytes = static_cast<size_t>(image.bytes_per_line);
     const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
-    // A row wider than a band goes through the connection.
-    const bool shared = shm_.Attached() && rowBytes <= kBandBytes;
+    const bool shared = rowBytes <= kBandBytes &&
+                        rowBytes * static_cast<size_t>(y1 - y0) > kBandBytes &&
+                        shm_.Attach(display_, kRingBytes);
     if (!shared && imageBits_.size() < std::max(kBandBytes, rowBytes))
         imageBits_.resize(std::max(kBandBytes, rowBytes));
     const bool direct = image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 &&

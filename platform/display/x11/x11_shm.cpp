@@ -42,11 +42,14 @@ ShmRing::~ShmRing() {
 }
 
 bool ShmRing::Attach(Display* display, size_t bytes) {
+    if (tried_)
+        return Attached();
+    tried_ = true;
     int opcode = 0, firstEvent = 0, firstError = 0;
-    if (Attached() || !LocalConnection(display) ||
+    if (!LocalConnection(display) ||
         !XQueryExtension(display, "MIT-SHM", &opcode, &firstEvent, &firstError) ||
         !XShmQueryExtension(display))
-        return Attached();
+        return false;
     int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0)
         return false;

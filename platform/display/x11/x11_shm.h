@@ -19,7 +19,7 @@ class ShmRing {
     ShmRing& operator=(const ShmRing&) = delete;
     ~ShmRing();
 
-    // One round trip; false where pictures must go through the connection.
+    // A round trip the first time; false where pictures must go through the connection.
     bool Attach(Display* display, size_t bytes);
     // The server's side goes too while `connected`; a lost connection leaves only ours.
     void Detach(bool connected);
@@ -35,6 +35,7 @@ class ShmRing {
   private:
     Display* display_ = nullptr;
     XShmSegmentInfo segment_{};
+    bool tried_ = false;
     size_t size_ = 0, next_ = 0;
     unsigned long lastPut_ = 0; // the request number of the last put
 };
