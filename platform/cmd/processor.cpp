@@ -71,11 +71,7 @@ int Processor::RunCommand(const Command& command) {
 int Processor::Run(const std::vector<std::string>& words, size_t first, const Command& command) {
     if (first >= words.size()) {
         // A bare redirection ("> X") creates the file, as the shell does.
-        if (!command.output.empty() && !IsNul(command.output))
-            return WriteTextFile(command.output, "", command.append)
-                       ? 0
-                       : Fail("Cannot write " + command.output);
-        return 0;
+        return command.output.empty() ? 0 : Output("", command);
     }
     std::string verb = Lower(words[first]);
     if (!verb.empty() && verb[0] == '@')
@@ -162,17 +158,7 @@ int Processor::Delete(const std::vector<std::string>& args) {
     return result;
 }
 
-int Processor::Type(const std::vector<std::string>& args, const Command& command) {
-    if (args.size() != 1)
-        return Fail("The syntax of the command is incorrect.");
-    std::string text;
-    if (!IsNul(args[0])) {
-        std::vector<std::string> lines;
-        if (!ReadTextLines(args[0], lines))
-            return Fail("The system cannot find the file " + args[0] + ".");
-        for (const std::string& line : lines)
-            text += line + "\n";
-    }
+int Processor::Output(const std::string& text, const Command& command) {
     if (command.output.empty()) {
         std::fputs(text.c_str(), stdout);
         return 0;
@@ -184,6 +170,20 @@ int Processor::Type(const std::vector<std::string>& args, const Command& command
                : Fail("Cannot write " + command.output);
 }
 
+int Processor::Type(const std::vector<std::string>& args, const Command& command) {
+    if (args.size() != 1)
+        return Fail("The syntax of the command is incorrect.");
+    std::string text;
+    if (!IsNul(args[0])) {
+        std::vector<std::string> lines;
+        if (!ReadTextLines(args[0], lines))
+            return Fail("The system cannot find the file " + args[0] + ".");
+        for (const std::string& line : lines)
+            text += line + "\n";
+    }
+    return Output(text, command);
+}
+
 int Processor::Echo(const std::vector<std::string>& args, const Command& command) {
     std::string text;
     for (const std::string& arg : args)
@@ -191,15 +191,7 @@ int Processor::Echo(const std::vector<std::string>& args, const Command& command
     if (Lower(text) == "off" || Lower(text) == "on")
         return 0;
     text += "\n";
-    if (command.output.empty()) {
-        std::fputs(text.c_str(), stdout);
-        return 0;
-    }
-    if (IsNul(command.output))
-        return 0;
-    return WriteTextFile(command.output, text, command.append)
-               ? 0
-               : Fail("Cannot write " + command.output);
+    return Output(text, command);
 }
 
 int RunAttrib(const std::vector<std::string>& args, std::vector<std::string>& messages) {

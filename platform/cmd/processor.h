@@ -44,6 +44,8 @@ class Processor {
     int Type(const std::vector<std::string>& args, const Command& command);
     int Echo(const std::vector<std::string>& args, const Command& command);
     int Fail(std::string message);
+    // A command's output: to the screen, or to the file it is redirected to ("NUL" takes it).
+    int Output(const std::string& text, const Command& command);
 
     int depth_ = 0; // command files calling command files
 };
