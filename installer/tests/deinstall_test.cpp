@@ -9,7 +9,7 @@ class DeinstallFlowTest : public InstallerTest {
     void Install() {
         Script({{"Where To Install?", 201}, {"Successful Install", 201}});
         InstallFlow(owner);
-        boxes.clear();
+        dialogs.Forget();
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(DeinstallFlowTest, ExitTouchesNothing) {
     Install();
     Script({{"Deinstall Introduction", 203}});
     DeinstallFlow(owner);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Exists("C:\\OS2\\tavrelon.exe"));
     EXPECT_NE(WinQueryObject("<TavrelonBook>"), NULLHANDLE);
 }
@@ -43,7 +43,7 @@ TEST_F(DeinstallFlowTest, NothingInstalledIsASuccess) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{
                             "Deinstall Introduction", "Failed To Find Exe Object For Deletion!",
                             "Failed To Find Book Object For Deletion!", "Successful Deinstall"}));
-    EXPECT_EQ(boxes[1].text, "Oops");
+    EXPECT_EQ(Boxes()[1].text, "Oops");
     EXPECT_FALSE(Exists("C:\\tavinst.cmd"));
 }
 
@@ -95,11 +95,11 @@ TEST_F(DeinstallFlowTest, LeftoverFilesAreNamedWithoutACommandFile) {
     MakeReadOnly("C:\\tavinst.cmd");
     Script({{"Deinstall Introduction", 201}});
     DeinstallFlow(owner);
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[1].title, "RemoveFiles");
-    EXPECT_EQ(boxes[2].title, "RemoveFiles");
-    EXPECT_NE(boxes[2].text.find("C:\\OS2\\tavrelon.exe"), std::string::npos) << boxes[2].text;
-    EXPECT_EQ(boxes[2].text.find("tavrelon.inf"), std::string::npos) << boxes[2].text;
+    ASSERT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes()[1].title, "RemoveFiles");
+    EXPECT_EQ(Boxes()[2].title, "RemoveFiles");
+    EXPECT_NE(Boxes()[2].text.find("C:\\OS2\\tavrelon.exe"), std::string::npos) << Boxes()[2].text;
+    EXPECT_EQ(Boxes()[2].text.find("tavrelon.inf"), std::string::npos) << Boxes()[2].text;
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(InstallFlowTest, CopiesOnlyWhatDiffers) {
     WriteHost(book, std::string("NEW tavrelon.inf"));
     fs::last_write_time(book, when);
 
-    boxes.clear();
+    dialogs.Forget();
     Script({{"Where To Install?", 201}, {"Successful Install", 201}});
     InstallFlow(owner);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Where To Install?", "Successful Install"}));
@@ -69,7 +69,7 @@ TEST_F(InstallFlowTest, ManualExitAsksWhereAgain) {
             {"Manual Install", 201},
             {"Successful Install", 201}});
     InstallFlow(owner);
-    EXPECT_EQ(boxes.size(), 7u);
+    EXPECT_EQ(Boxes().size(), 7u);
     EXPECT_EQ(Read("C:\\OS2\\tavrelon.exe"), "put in place by hand");
     for (const char* target : {Targets[1], Targets[2]})
         EXPECT_FALSE(Exists(target)) << "the manual path copies nothing";
@@ -110,6 +110,7 @@ TEST_F(InstallFlowTest, FailedVersionQueryFailsTheCheck) {
     Script({{"Wrong Product Version!", 201}});
     InstallFlow(owner);
     os2::dos::FailSysInfo(QSV_VERSION_MINOR, NO_ERROR);
+    std::vector<os2::testing::ShownDialog> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Return Value 87");
     EXPECT_EQ(boxes[0].text,
@@ -134,9 +135,10 @@ TEST_F(InstallFlowTest, BootDriveNamesEveryPath) {
                                             " E:\\OS2\\help\\tavrelon.hlp"}));
 
     os2::dos::FailSysInfo(QSV_BOOT_DRIVE, ERROR_INVALID_PARAMETER);
-    boxes.clear();
+    dialogs.Forget();
     EXPECT_EQ(QueryBootDrive(), 'C');
     os2::dos::FailSysInfo(QSV_BOOT_DRIVE, NO_ERROR);
+    std::vector<os2::testing::ShownDialog> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Return Value 87");
 }
@@ -149,6 +151,7 @@ TEST_F(InstallFlowTest, FailuresWithoutCommandFileGoTheManualWay) {
     MakeReadOnly("C:\\tavinst.cmd");
     Script({{"Where To Install?", 201}, {"Manual Install", 203}});
     InstallFlow(owner);
+    std::vector<os2::testing::ShownDialog> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].title, "Where To Install?");
     EXPECT_EQ(boxes[1].title, "CopyToTargets");
@@ -173,7 +176,7 @@ TEST_F(InstallFlowTest, OddSourceNamesCannotAddCommands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         UseSourceFolder(c.folder);
-        boxes.clear();
+        dialogs.Forget();
         Script({{"Where To Install?", 201},
                 {"Locked Files", 203},
                 {"Manual Command-Prompt Boot", DID_CANCEL}});
@@ -206,6 +209,7 @@ TEST_F(InstallFlowTest, SourceWithoutAFullNameGetsNoLines) {
             {"Locked Files", 203},
             {"Manual Command-Prompt Boot", DID_CANCEL}});
     InstallFlow(owner);
+    std::vector<os2::testing::ShownDialog> boxes = Boxes();
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, "DosQueryPathInfo(File, FIL_QUERYFULLNAME, Source, 2048)");
     EXPECT_EQ(boxes[1].title.rfind("Return Value ", 0), 0u) << boxes[1].title;

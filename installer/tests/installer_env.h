@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,7 +29,6 @@
 #include "insres.h"
 #include "install.h"
 #include "pm/core/hooks.h"
-#include "pm/dialogs/dlghooks.h"
 #include "shutdown.h"
 #include "system.h"
 #include "system_fixture.h"
@@ -54,7 +54,7 @@ class InstallerTest : public ::testing::Test {
         UseSourceFolder("unpack");
 
         os2::pm::UseHeadlessDisplay(screenWidth_, screenHeight_);
-        os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) { Observe(shown); });
+        dialogs.AnswerOthers([this](const os2::testing::ShownDialog& shown) { AnswerBox(shown); });
         hab = WinInitialize(0);
         ASSERT_NE(hab, NULLHANDLE);
         hmq = WinCreateMsgQueue(hab, 0);
@@ -76,7 +76,6 @@ class InstallerTest : public ::testing::Test {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        os2::dlg::SetDialogObserver({});
         os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::FromEnvironment);
         WinDestroyWindow(owner);
         WinDestroyMsgQueue(hmq);
@@ -95,19 +94,27 @@ class InstallerTest : public ::testing::Test {
 
     void Script(std::vector<Answer> answers) { script_.assign(answers.begin(), answers.end()); }
 
-    // Titles of every box shown, questions and notices, in order.
+    // Every box shown, questions and notices, in order: not the main window or a help window.
+    std::vector<os2::testing::ShownDialog> Boxes() const {
+        std::vector<os2::testing::ShownDialog> boxes;
+        for (const os2::testing::ShownDialog& shown : dialogs.Shown())
+            if (shown.messageBox || shown.id == IDD_QUERY)
+                boxes.push_back(shown);
+        return boxes;
+    }
+
     std::vector<std::string> Titles() const {
         std::vector<std::string> titles;
-        for (const os2::dlg::ShownDialog& shown : boxes)
+        for (const os2::testing::ShownDialog& shown : Boxes())
             titles.push_back(shown.title);
         return titles;
     }
 
-    const os2::dlg::ShownDialog* Box(const std::string& title) const {
-        for (const os2::dlg::ShownDialog& shown : boxes)
+    std::optional<os2::testing::ShownDialog> Box(const std::string& title) const {
+        for (const os2::testing::ShownDialog& shown : Boxes())
             if (shown.title == title)
-                return &shown;
-        return nullptr;
+                return shown;
+        return std::nullopt;
     }
 
     // ---- the system's files ----
@@ -183,33 +190,32 @@ class InstallerTest : public ::testing::Test {
     }
 
     // Called for each question box before it is answered, to change the world meanwhile.
-    std::function<void(const os2::dlg::ShownDialog&)> beforeAnswer;
+    std::function<void(const os2::testing::ShownDialog&)> beforeAnswer;
 
     HAB hab = NULLHANDLE;
     HMQ hmq = NULLHANDLE;
     HWND owner = NULLHANDLE;
     int screenWidth_ = 1024, screenHeight_ = 768; // set before SetUp for another screen
-    std::vector<os2::dlg::ShownDialog> boxes;
+    // Every dialog shown; notices answered with OK, questions from the script.
+    os2::testing::DialogScript dialogs;
     os2::testing::TempSystemRoot system;
     fs::path base_; // beside the system: the desktop and the source folders
     fs::path source_;
 
     // Every control of the window or box can be read and clicked: none lies under its title bar
     // or its border.
-    static void ExpectClearOfFrame(const os2::dlg::ShownDialog& shown) {
+    static void ExpectClearOfFrame(const os2::testing::ShownDialog& shown) {
         for (const std::string& fault : os2::testing::ControlsUnderFrame(shown.hwnd))
             ADD_FAILURE() << '"' << shown.title << "\": " << fault;
     }
 
   private:
-    void Observe(const os2::dlg::ShownDialog& shown) {
+    void AnswerBox(const os2::testing::ShownDialog& shown) {
         ExpectClearOfFrame(shown);
         if (!shown.messageBox && shown.id != IDD_QUERY)
             return; // the main window, or a help window
-        boxes.push_back(shown);
         if (shown.messageBox) {
-            WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(MBID_OK),
-                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+            os2::testing::OkMessageBoxes()(shown);
             return;
         }
         if (beforeAnswer)
@@ -223,8 +229,11 @@ class InstallerTest : public ::testing::Test {
             button = script_.front().button;
             script_.pop_front();
         }
-        WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(button),
-                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+        // A box without answers is cancelled as the user does it, with Esc.
+        if (button == DID_CANCEL)
+            os2::testing::PressKey(VK_ESC)(shown);
+        else
+            os2::testing::PressButton(button)(shown);
     }
 
     // A flow that never ends fails the run instead of hanging it.

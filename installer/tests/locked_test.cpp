@@ -89,8 +89,8 @@ TEST_F(LockedFilesTest, FailedBackupChangesNothingInConfigSys) {
             {"Locked Files", 201},
             {"Manual Command-Prompt Boot", DID_CANCEL}});
     InstallFlow(owner);
-    const os2::dlg::ShownDialog* notice = Box("SetupLockedConfigSys");
-    ASSERT_NE(notice, nullptr);
+    std::optional<os2::testing::ShownDialog> notice = Box("SetupLockedConfigSys");
+    ASSERT_TRUE(notice.has_value());
     EXPECT_EQ(notice->text, "Failed To Backup CONFIG.SYS to CONFIG.CRV");
     EXPECT_EQ(Read("C:\\CONFIG.SYS"), originalConfig);
     std::vector<std::string> expected = HelpLines();
@@ -105,8 +105,8 @@ TEST_F(LockedFilesTest, UnopenableConfigSysSendsTheUserToAManualBoot) {
             {"Locked Files", 201},
             {"Manual Command-Prompt Boot", DID_CANCEL}});
     InstallFlow(owner);
-    const os2::dlg::ShownDialog* notice = Box("SetupLockedConfigSys");
-    ASSERT_NE(notice, nullptr);
+    std::optional<os2::testing::ShownDialog> notice = Box("SetupLockedConfigSys");
+    ASSERT_TRUE(notice.has_value());
     EXPECT_EQ(notice->text, "Failed To Update CONFIG.SYS, Please Follow Manual Procedure.");
     EXPECT_EQ(Read("C:\\CONFIG.SYS"), originalConfig);
     std::vector<std::string> expected = HelpLines();
@@ -117,7 +117,7 @@ TEST_F(LockedFilesTest, UnopenableConfigSysSendsTheUserToAManualBoot) {
 // The command file cannot be reopened: the user is told to undo the CALL line by hand, and
 // the flow goes on as if the lines had been written.
 TEST_F(LockedFilesTest, CommandFileThatCannotBeReopenedIsReported) {
-    beforeAnswer = [this](const os2::dlg::ShownDialog& shown) {
+    beforeAnswer = [this](const os2::testing::ShownDialog& shown) {
         if (shown.title == "Locked Files")
             MakeReadOnly("C:\\tavinst.cmd");
     };
@@ -137,8 +137,8 @@ TEST_F(LockedFilesTest, RefusedShutdownFallsBackToTheManualBoot) {
             {"When To Shutdown?", 201},
             {"Manual Command-Prompt Boot", DID_CANCEL}});
     InstallFlow(owner);
-    const os2::dlg::ShownDialog* notice = Box("AutoShutdown");
-    ASSERT_NE(notice, nullptr);
+    std::optional<os2::testing::ShownDialog> notice = Box("AutoShutdown");
+    ASSERT_TRUE(notice.has_value());
     EXPECT_EQ(notice->text, "Failed To Initiate Shutdown, Please Follow Manual Procedure");
     EXPECT_EQ(Titles().back(), "Manual Command-Prompt Boot");
     EXPECT_EQ(CallLines(), 1);

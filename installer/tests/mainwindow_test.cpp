@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StartsAtTheTopRightWithItsLogoAndHelp) {
     os2::help::HelpWindowState state;
     ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
     EXPECT_EQ(state.panelId, 999u);
-    EXPECT_TRUE(boxes.empty()) << boxes[0].title;
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0].title;
 }
 
 // While a question box is open its panel is shown; afterwards the main window's again.
@@ -74,12 +74,12 @@ TEST_F(MainWindowTest, HelpErrorsPickThePanel) {
     WinSendMsg(main, HM_ERROR, MPFROMLONG(87), MPVOID);
     ASSERT_TRUE(os2::help::QueryHelpWindow(instance, state));
     EXPECT_EQ(state.panelId, 999u);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
 
     WinSendMsg(main, HM_ERROR, MPFROMLONG(5), MPVOID);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Help Error");
-    EXPECT_EQ(boxes[0].text, "Help Error 5 (0x5)");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].title, "Help Error");
+    EXPECT_EQ(Boxes()[0].text, "Help Error 5 (0x5)");
 }
 
 // Help asked for in a box goes beside the box, never over it, on a large screen and a small one;
@@ -111,7 +111,7 @@ TEST_P(HelpBesideTheBox, HelpFromABoxLiesBesideIt) {
         SCOPED_TRACE(c.title);
         SWP box = {}, help = {};
         ULONG panel = 0;
-        beforeAnswer = [&](const os2::dlg::ShownDialog& shown) {
+        beforeAnswer = [&](const os2::testing::ShownDialog& shown) {
             // As the box's Help button asks.
             WinSendMsg(shown.hwnd, WM_HELP, MPFROMSHORT(IDB_HELP),
                        MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));

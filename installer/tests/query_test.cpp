@@ -16,8 +16,7 @@ class QueryBoxTest : public InstallerTest {
   protected:
     // Shows the box, notes its layout while it is open, then presses `button`.
     ULONG Show(const QuerySpec& query, ULONG button, Layout& layout) {
-        os2::dlg::SetDialogObserver([&](const os2::dlg::ShownDialog& shown) {
-            boxes.push_back(shown);
+        dialogs.Answer([&](const os2::testing::ShownDialog& shown) {
             ExpectClearOfFrame(shown);
             WinQueryWindowPos(shown.hwnd, &layout.box);
             WinQueryWindowPos(WinWindowFromID(shown.hwnd, IDT_QUERY_TEXT), &layout.text);
@@ -32,8 +31,7 @@ class QueryBoxTest : public InstallerTest {
             // A cancel first: boxes with answers ignore it.
             WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL),
                        MPFROM2SHORT(CMDSRC_OTHER, FALSE));
-            WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(button),
-                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+            os2::testing::PressButton(button)(shown);
         });
         return ShowQuery(owner, &query);
     }
@@ -44,6 +42,7 @@ TEST_F(QueryBoxTest, AnswersWithTheButtonPressed) {
     Layout layout;
     EXPECT_EQ(Show(query, IDB_QUERY_BUTTON2, layout), 203u);
     EXPECT_EQ(Show(query, IDB_QUERY_BUTTON1, layout), 201u);
+    std::vector<os2::testing::ShownDialog> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Question");
     EXPECT_EQ(boxes[0].id, 200u);
@@ -53,7 +52,7 @@ TEST_F(QueryBoxTest, AnswersWithTheButtonPressed) {
     EXPECT_EQ(layout.panelWhileOpen, 42u);
     EXPECT_EQ(CurrentHelpPanel, 0u);
     bool labelled = false;
-    for (const os2::dlg::ShownControl& control : boxes[0].controls)
+    for (const os2::testing::ShownControl& control : boxes[0].controls)
         labelled = labelled || (control.id == IDB_QUERY_BUTTON2 && control.text == "~No");
     EXPECT_TRUE(labelled);
 }
@@ -103,8 +102,9 @@ TEST_F(QueryBoxTest, BoxWithoutAnswersClosesOnCancel) {
     ULONG answer = QueryManualBoot(owner);
     EXPECT_NE(answer, 201u);
     EXPECT_NE(answer, 203u);
+    std::vector<os2::testing::ShownDialog> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    for (const os2::dlg::ShownControl& control : boxes[0].controls) {
+    for (const os2::testing::ShownControl& control : boxes[0].controls) {
         if (control.id == IDB_HELP) {
             EXPECT_EQ(control.text, "Help");
         }
@@ -137,19 +137,18 @@ TEST_F(QueryBoxTest, TheInstallersBoxes) {
         ULONG panel = 0;
         bool visible2 = false;
         std::string label1, label2;
-        os2::dlg::SetDialogObserver([&](const os2::dlg::ShownDialog& shown) {
+        dialogs.Answer([&](const os2::testing::ShownDialog& shown) {
             EXPECT_EQ(shown.title, c.title);
             ExpectClearOfFrame(shown);
             panel = CurrentHelpPanel;
             visible2 = WinIsWindowVisible(WinWindowFromID(shown.hwnd, IDB_QUERY_BUTTON2));
-            for (const os2::dlg::ShownControl& control : shown.controls) {
+            for (const os2::testing::ShownControl& control : shown.controls) {
                 if (control.id == IDB_QUERY_BUTTON1)
                     label1 = control.text;
                 if (control.id == IDB_QUERY_BUTTON2)
                     label2 = control.text;
             }
-            WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(IDB_QUERY_BUTTON1),
-                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+            os2::testing::PressButton(IDB_QUERY_BUTTON1)(shown);
         });
         EXPECT_EQ(c.show(owner), 201u);
         EXPECT_EQ(panel, c.panel);

@@ -8,8 +8,8 @@
 #include "dos/system.h"
 #include "gpi/ps_target.h"
 #include "pm/core/hooks.h"
-#include "pm/dialogs/dlghooks.h"
 #include "pm_testing.h"
+#include "testing/dialogs/dialogs.h"
 
 #include <os2.h>
 
@@ -35,20 +35,13 @@ class HeadlessDesktop : public ::testing::Test {
         EnterDistributionFolder();
         os2::testing::UseVirtualClock();
         os2::testing::UseHeadless(1024, 768, scale);
-        // Every box is recorded and answered with OK as soon as it shows.
-        os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {
-            boxes.push_back(shown);
-            if (shown.messageBox)
-                WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(MBID_OK),
-                           MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
-        });
+        dialogs.AnswerOthers(os2::testing::OkMessageBoxes());
         hab = WinInitialize(0);
         ASSERT_NE(hab, NULLHANDLE);
         hmq = WinCreateMsgQueue(hab, 0);
     }
 
     void TearDown() override {
-        os2::dlg::SetDialogObserver({});
         WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
     }
@@ -76,9 +69,9 @@ class HeadlessDesktop : public ::testing::Test {
     }
 
     // The boxes and dialogs shown so far with that title.
-    std::vector<os2::dlg::ShownDialog> Shown(const std::string& title) const {
-        std::vector<os2::dlg::ShownDialog> found;
-        for (const os2::dlg::ShownDialog& shown : boxes)
+    std::vector<os2::testing::ShownDialog> Shown(const std::string& title) const {
+        std::vector<os2::testing::ShownDialog> found;
+        for (const os2::testing::ShownDialog& shown : dialogs.Shown())
             if (shown.title == title)
                 found.push_back(shown);
         return found;
@@ -98,5 +91,6 @@ class HeadlessDesktop : public ::testing::Test {
     int scale = 1; // the display's; a fixture sets it before SetUp to test a denser screen
     HAB hab = NULLHANDLE;
     HMQ hmq = NULLHANDLE;
-    std::vector<os2::dlg::ShownDialog> boxes; // every dialog and message box shown
+    // Every dialog and box is recorded, and a message box answered with OK as soon as it shows.
+    os2::testing::DialogScript dialogs;
 };

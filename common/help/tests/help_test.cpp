@@ -3,15 +3,13 @@
 #include "help.h"
 
 #include "helpenv.h"
-#include "pm/dialogs/dlghooks.h"
+#include "testing/dialogs/dialogs.h"
 
 #include <vector>
 
 const char* const HelpLibraryName = "Tavrelon.hlp";
 
 namespace {
-
-std::vector<os2::dlg::ShownDialog> Boxes;
 
 MRESULT EXPENTRY PlainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -21,27 +19,18 @@ class HelpModule : public helptest::HeadlessSystem {
   protected:
     void SetUp() override {
         HeadlessSystem::SetUp();
-        Boxes.clear();
-        os2::dlg::SetDialogObserver([](const os2::dlg::ShownDialog& d) {
-            if (!d.messageBox)
-                return;
-            Boxes.push_back(d);
-            WinPostMsg(d.hwnd, WM_COMMAND, MPFROMSHORT(MBID_OK),
-                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-        });
+        dialogs_.AnswerOthers(os2::testing::OkMessageBoxes());
         WinRegisterClass(hab_, "HelpModulePlain", PlainWndProc, 0, 0);
         window_ = WinCreateWindow(HWND_DESKTOP, "HelpModulePlain", "", 0, 0, 0, 50, 50, NULLHANDLE,
                                   HWND_TOP, 1, nullptr, nullptr);
         ASSERT_NE(window_, NULLHANDLE);
     }
-    void TearDown() override {
-        os2::dlg::SetDialogObserver({});
-        HeadlessSystem::TearDown();
-    }
+    std::vector<os2::testing::ShownDialog> Boxes() const { return dialogs_.MessageBoxes(); }
     void InstallLibrary() {
         WriteSystemFile("C:\\OS2\\HELP\\tavrelon.hlp", Library({MakePanel(100, "about", "A")}));
     }
     HWND window_ = NULLHANDLE;
+    os2::testing::DialogScript dialogs_; // a message box is answered with OK
 };
 
 TEST_F(HelpModule, ReportHelpManagerErrorShowsOneBoxPerMessage) {
@@ -58,20 +47,20 @@ TEST_F(HelpModule, ReportHelpManagerErrorShowsOneBoxPerMessage) {
         {WM_USER, 5, "Unknown Error"},
     };
     for (const Case& c : cases) {
-        Boxes.clear();
+        dialogs_.Forget();
         ReportHelpManagerError(c.msg, MPFROMLONG(c.code), MPFROMP("unused"));
-        ASSERT_EQ(Boxes.size(), 1u) << c.text;
-        EXPECT_EQ(Boxes[0].text, c.text);
-        EXPECT_EQ(Boxes[0].title, "Help Error");
-        EXPECT_EQ(Boxes[0].id, 20u);
-        EXPECT_EQ(Boxes[0].style, (ULONG)(MB_OK | MB_INFORMATION | MB_MOVEABLE));
+        ASSERT_EQ(Boxes().size(), 1u) << c.text;
+        EXPECT_EQ(Boxes()[0].text, c.text);
+        EXPECT_EQ(Boxes()[0].title, "Help Error");
+        EXPECT_EQ(Boxes()[0].id, 20u);
+        EXPECT_EQ(Boxes()[0].style, (ULONG)(MB_OK | MB_INFORMATION | MB_MOVEABLE));
     }
 }
 
 TEST_F(HelpModule, WindowHelpLivesFromInitToEnd) {
     InstallLibrary();
     InitWindowHelp(window_);
-    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
     HWND instance = WinQueryHelpInstance(window_);
     ASSERT_NE(instance, NULLHANDLE);
     // The instance displays the library's panels.
@@ -81,21 +70,21 @@ TEST_F(HelpModule, WindowHelpLivesFromInitToEnd) {
     EndWindowHelp(window_);
     EXPECT_EQ(WinQueryHelpInstance(window_), NULLHANDLE);
     EXPECT_FALSE(WinIsWindow(hab_, instance));
-    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(HelpModule, MissingLibraryIsReportedAndTheWindowGoesOnWithoutHelp) {
     InitWindowHelp(window_);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].text, "WinCreateHelpInstance Failed");
-    EXPECT_EQ(Boxes[0].title, "CreateHelpInstance");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "WinCreateHelpInstance Failed");
+    EXPECT_EQ(Boxes()[0].title, "CreateHelpInstance");
     EXPECT_EQ(WinQueryHelpInstance(window_), NULLHANDLE);
 
     // A help request of the window now finds no instance, and ending its help does nothing.
-    Boxes.clear();
+    dialogs_.Forget();
     WinSendMsg(window_, WM_HELP, MPVOID, MPVOID);
     EndWindowHelp(window_);
-    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(WinIsWindow(hab_, window_));
 }
 
@@ -114,11 +103,11 @@ TEST_F(HelpModule, EndWindowHelpLeavesOtherWindowsInstancesAlone) {
 
 TEST_F(HelpModule, AssociateHelpWithoutInstanceDoesNothing) {
     AssociateHelp(window_, NULLHANDLE);
-    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
     AssociateHelp(window_, window_); // not an instance: the association fails
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].text, "WinAssociateHelpInstance Failed");
-    EXPECT_EQ(Boxes[0].title, "AssociateHelp");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "WinAssociateHelpInstance Failed");
+    EXPECT_EQ(Boxes()[0].title, "AssociateHelp");
 }
 
 } // namespace

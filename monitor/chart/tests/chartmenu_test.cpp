@@ -39,12 +39,12 @@ class ChartMenu : public HeadlessDesktop {
     }
     size_t DialogsWithId(ULONG id) const {
         size_t n = 0;
-        for (const os2::dlg::ShownDialog& shown : boxes)
+        for (const os2::testing::ShownDialog& shown : dialogs.Shown())
             n += !shown.messageBox && shown.id == id;
         return n;
     }
     void CloseDialogs() {
-        for (const os2::dlg::ShownDialog& shown : boxes)
+        for (const os2::testing::ShownDialog& shown : dialogs.Shown())
             if (!shown.messageBox && WinIsWindow(hab, shown.hwnd))
                 WinDestroyWindow(shown.hwnd);
         Pump();
@@ -62,7 +62,7 @@ TEST_F(ChartMenu, DoubleClickShowsStatisticsOfTheChart) {
     RECTL rcl = Rect(client);
     DoubleClick(client, rcl.xRight - 20, rcl.yTop / 2, 1);
 
-    std::vector<os2::dlg::ShownDialog> shown = Shown("CPU/Swap");
+    std::vector<os2::testing::ShownDialog> shown = Shown("CPU/Swap");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].messageBox);
     EXPECT_EQ(shown[0].text, "Maximum Ever 2\nWindow Scale 100\n\nCurrent Min 0\nCurrent Max 2\n"
@@ -76,7 +76,7 @@ TEST_F(ChartMenu, ReadoutsPassDoubleClicksToTheChart) {
     Open("IP Pkts", 120);
     Post(CHM_SAMPLE, 7, CLR_NEUTRAL);
     DoubleClick(Data()->upperReadout, 3, 3, 1);
-    std::vector<os2::dlg::ShownDialog> shown = Shown("IP Pkts");
+    std::vector<os2::testing::ShownDialog> shown = Shown("IP Pkts");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Maximum Ever 7\nWindow Scale 10\n\nCurrent Min 0\nCurrent Max 7\n"
                              "Current Avg 1\n");
@@ -133,7 +133,7 @@ TEST_F(ChartMenu, HelpShowsThePanelOfTheFrameId) {
     WinSendMsg(client, HM_ERROR, MPFROMLONG(5), 0);
     WinSendMsg(client, HM_EXT_HELP_UNDEFINED, 0, 0);
     Pump();
-    std::vector<os2::dlg::ShownDialog> errors = Shown("Help Error");
+    std::vector<os2::testing::ShownDialog> errors = Shown("Help Error");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].text, "Help Error 5 (0x5)");
     EXPECT_EQ(errors[1].text, "Ext Help Undefined");

@@ -413,7 +413,7 @@ TEST_F(ChartWindow, PositionStoreProblemsAreShownAndTheChartGoesOn) {
     WinSetWindowPos(frame, NULLHANDLE, 70, 80, 0, 0, SWP_MOVE);
     Pump();
     os2::dos::SetProfileWritesFail(false);
-    std::vector<os2::dlg::ShownDialog> failed = Shown("SaveWindowPosition Error");
+    std::vector<os2::testing::ShownDialog> failed = Shown("SaveWindowPosition Error");
     ASSERT_EQ(failed.size(), 2u) << "one box per move that could not be saved";
     EXPECT_EQ(failed[0].text, "Error Storing Window Positiuon");
     EXPECT_EQ(failed[0].owner, frame);
@@ -428,10 +428,10 @@ TEST_F(ChartWindow, PositionStoreProblemsAreShownAndTheChartGoesOn) {
     EXPECT_TRUE(SaveChartPosition(frame));
     EXPECT_TRUE(RestoreChartPosition(frame));
     Pump();
-    std::vector<os2::dlg::ShownDialog> unnamed = Shown("SaveWindowPosition Error");
+    std::vector<os2::testing::ShownDialog> unnamed = Shown("SaveWindowPosition Error");
     ASSERT_EQ(unnamed.size(), 3u);
     EXPECT_EQ(unnamed[2].text, "Window MUST Have A Name (Possibly Not Frame Window?)");
-    std::vector<os2::dlg::ShownDialog> restore = Shown("RestoreWindowPosition Error");
+    std::vector<os2::testing::ShownDialog> restore = Shown("RestoreWindowPosition Error");
     ASSERT_EQ(restore.size(), 1u);
     EXPECT_EQ(restore[0].text, "Window MUST Have A Name (Possibly Not Frame Window?)");
 }

@@ -57,7 +57,7 @@ class Launch : public HeadlessDesktop {
 TEST_F(Launch, EmptyProfileStartsEveryEntryInTableOrder) {
     EXPECT_EQ(LaunchWindows(hab, TestTable, 2), 2u);
     EXPECT_EQ(started, (std::vector<std::string>{"first", "second"}));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dialogs.Count(), 0u);
 }
 
 TEST_F(Launch, SwitchHoldingZeroKeepsItsEntryClosed) {
@@ -71,8 +71,9 @@ TEST_F(Launch, EachFailingStartShowsItsBoxAndTheWalkGoesOn) {
     PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", "BrokenWindow", "1");
     EXPECT_EQ(LaunchWindows(hab, TestTable, 5), 3u);
     EXPECT_EQ(started, (std::vector<std::string>{"first", "second", "broken", "broken", "last"}));
+    std::vector<os2::testing::ShownDialog> boxes = dialogs.Shown();
     ASSERT_EQ(boxes.size(), 2u);
-    for (const os2::dlg::ShownDialog& box : boxes) {
+    for (const os2::testing::ShownDialog& box : boxes) {
         EXPECT_TRUE(box.messageBox);
         EXPECT_EQ(box.text, "Failed To Start Monitor Window");
         EXPECT_EQ(box.title, "Tavrelon Start Failure");

@@ -6,14 +6,12 @@
 #include "help.h"
 #include "helpenv.h"
 #include "helptest.h"
-#include "pm/dialogs/dlghooks.h"
+#include "testing/dialogs/dialogs.h"
 
 #include <string>
 #include <vector>
 
 namespace monitortest {
-
-inline std::vector<os2::dlg::ShownDialog> Shown;
 
 class MonitorSystem : public helptest::HeadlessSystem {
   protected:
@@ -22,26 +20,10 @@ class MonitorSystem : public helptest::HeadlessSystem {
         ASSERT_STREQ(HelpLibraryName, "Tavrelon.hlp"); // the monitor's own, from its shell
         if (withLibrary_)
             InstallBuiltHelp("tavrelon.hlp", "C:\\OS2\\HELP\\tavrelon.hlp");
-        Shown.clear();
-        os2::dlg::SetDialogObserver([](const os2::dlg::ShownDialog& d) {
-            Shown.push_back(d);
-            if (d.messageBox)
-                WinPostMsg(d.hwnd, WM_COMMAND, MPFROMSHORT(MBID_OK),
-                           MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-        });
-    }
-    void TearDown() override {
-        os2::dlg::SetDialogObserver({});
-        HeadlessSystem::TearDown();
+        dialogs_.AnswerOthers(os2::testing::OkMessageBoxes());
     }
 
-    static std::vector<os2::dlg::ShownDialog> Boxes() {
-        std::vector<os2::dlg::ShownDialog> boxes;
-        for (const auto& d : Shown)
-            if (d.messageBox)
-                boxes.push_back(d);
-        return boxes;
-    }
+    std::vector<os2::testing::ShownDialog> Boxes() const { return dialogs_.MessageBoxes(); }
 
     // `ms` of the system's time pass while the thread's messages are dispatched.
     static void Run(int ms) { os2::pm::PumpFor(ms); }
@@ -86,6 +68,7 @@ class MonitorSystem : public helptest::HeadlessSystem {
     }
 
     bool withLibrary_ = true;
+    os2::testing::DialogScript dialogs_; // every box and dialog, a message box answered with OK
 };
 
 } // namespace monitortest

@@ -8,6 +8,7 @@
 #include "windowtable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -67,9 +68,9 @@ TEST_F(Startup, WithoutTcpipTheNetworkChartsFailEachWithItsBox) {
     EXPECT_EQ(LaunchEnabledWindows(hab), 3u); // the about entry and two charts
     Pump();
     EXPECT_EQ(ShownTitles(), (std::vector<std::string>{"Mem/Swap", "CPU/Swap"}));
-    std::vector<os2::dlg::ShownDialog> failures = Shown("Tavrelon Start Failure");
+    std::vector<os2::testing::ShownDialog> failures = Shown("Tavrelon Start Failure");
     ASSERT_EQ(failures.size(), 3u);
-    for (const os2::dlg::ShownDialog& box : failures)
+    for (const os2::testing::ShownDialog& box : failures)
         EXPECT_EQ(box.text, "Failed To Start Monitor Window");
     EXPECT_EQ(ReadWindowSwitch("IPPktsWindow"), 1);
     EXPECT_EQ(ReadWindowSwitch("IPThruWindow"), 1);
@@ -95,17 +96,14 @@ class Program : public ::testing::Test {
         EnterDistributionFolder();
         os2::testing::UseVirtualClock();
         os2::testing::UseHeadless(1024, 768);
-        os2::dlg::SetDialogObserver([this](const os2::dlg::ShownDialog& shown) {
-            std::lock_guard<std::mutex> hold(lock_);
-            shown_.push_back(shown);
+        // A message box is answered with OK; any other dialog tells the program's queue.
+        dialogs_.AnswerOthers([this](const os2::testing::ShownDialog& shown) {
             if (shown.messageBox)
-                WinPostMsg(shown.hwnd, WM_COMMAND, MPFROMSHORT(MBID_OK),
-                           MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+                os2::testing::OkMessageBoxes()(shown);
             else
                 queue_ = WinQueryWindowULong(shown.hwnd, QWL_HMQ);
         });
     }
-    void TearDown() override { os2::dlg::SetDialogObserver({}); }
     static void Switch(PCSZ key, PCSZ value) {
         PrfWriteProfileString(HINI_USERPROFILE, "Tavrelon", key, value);
     }
@@ -131,14 +129,11 @@ class Program : public ::testing::Test {
         }
     }
     void EndProgram() {
-        ASSERT_NE(queue_, 0u);
-        WinPostQueueMsg(HMQ(queue_), WM_QUIT, 0, 0);
+        ASSERT_NE(queue_.load(), 0u);
+        WinPostQueueMsg(HMQ(queue_.load()), WM_QUIT, 0, 0);
         ExpectEnd("the message loop did not end on the quit message");
     }
-    std::vector<os2::dlg::ShownDialog> Shown() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return shown_;
-    }
+    std::vector<os2::testing::ShownDialog> Shown() const { return dialogs_.Shown(); }
     static os2::display::WindowId ChartTitled(const std::string& title) {
         os2::display::HeadlessDriver* driver = os2::testing::Headless();
         if (!driver)
@@ -155,9 +150,8 @@ class Program : public ::testing::Test {
     std::future<int> program_;
 
   private:
-    std::mutex lock_;
-    std::vector<os2::dlg::ShownDialog> shown_;
-    ULONG queue_ = 0;
+    os2::testing::DialogScript dialogs_;
+    std::atomic<ULONG> queue_ = 0;
 };
 
 TEST_F(Program, EndsAtOnceWhenEverySwitchIsOff) {
@@ -177,7 +171,7 @@ TEST_F(Program, EndsAfterTheBoxesWhenNothingCouldStart) {
     Start();
     ASSERT_TRUE(Await([this] { return Ended(); }));
     size_t failures = 0;
-    for (const os2::dlg::ShownDialog& box : Shown())
+    for (const os2::testing::ShownDialog& box : Shown())
         failures += box.title == "Tavrelon Start Failure";
     EXPECT_EQ(failures, 3u);
 }
@@ -192,7 +186,7 @@ TEST_F(Program, KeepsRunningWithOnlyTheAboutWindow) {
     ASSERT_TRUE(Await([] { return ChartTitled("Corvane Tavrelon") == 0; }, 100));
     EXPECT_NE(program_.wait_for(std::chrono::milliseconds(200)), std::future_status::ready);
     size_t about = 0;
-    for (const os2::dlg::ShownDialog& shown : Shown())
+    for (const os2::testing::ShownDialog& shown : Shown())
         about += !shown.messageBox && shown.id == 100;
     EXPECT_EQ(about, 1u);
     EndProgram();

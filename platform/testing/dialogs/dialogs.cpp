@@ -98,6 +98,14 @@ Reply LeaveOpen() {
     return [](const ShownDialog&) {};
 }
 
+Reply OkMessageBoxes() {
+    return [](const ShownDialog& shown) {
+        if (shown.messageBox) {
+            PressButton(MBID_OK)(shown);
+        }
+    };
+}
+
 struct DialogScript::Shared {
     mutable std::mutex lock;
     std::vector<ShownDialog> shown;
@@ -141,6 +149,11 @@ void DialogScript::Answer(Reply reply) {
 void DialogScript::AnswerOthers(Reply reply) {
     std::lock_guard guard(shared_->lock);
     shared_->others = std::move(reply);
+}
+
+void DialogScript::Forget() {
+    std::lock_guard guard(shared_->lock);
+    shared_->shown.clear();
 }
 
 std::vector<ShownDialog> DialogScript::Shown() const {

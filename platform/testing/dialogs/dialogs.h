@@ -20,6 +20,7 @@
 namespace os2::testing {
 
 using ShownDialog = os2::dlg::ShownDialog;
+using ShownControl = os2::dlg::ShownControl;
 using Reply = std::function<void(const ShownDialog&)>;
 
 // Clicks the button with that id (posted, so it takes effect in the box's modal loop).
@@ -31,6 +32,8 @@ Reply PressButtonLabelled(const std::string& label);
 Reply PressKey(USHORT vk, char ch = 0, unsigned modifiers = 0);
 // Leaves the box open for the test to answer later.
 Reply LeaveOpen();
+// Clicks OK in a message box; leaves any other dialog open.
+Reply OkMessageBoxes();
 
 // While it lives, every shown dialog and box is recorded; the replies given to Answer are used
 // in order for the dialogs shown next, then the fallback for all the others (none: left open).
@@ -46,6 +49,8 @@ class DialogScript {
 
     std::vector<ShownDialog> Shown() const;
     size_t Count() const;
+    // Forgets the dialogs shown so far; the replies not yet used stay.
+    void Forget();
     // Only the message boxes.
     std::vector<ShownDialog> MessageBoxes() const;
 
