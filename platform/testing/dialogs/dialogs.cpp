@@ -3,6 +3,7 @@
 
 #include "display/headless/headless_driver.h"
 #include "pm/core/hooks.h"
+#include "pm/dialogs/dlghooks.h"
 
 #include <cctype>
 
@@ -12,6 +13,17 @@ namespace {
 
 display::HeadlessDriver* Headless() {
     return display::AsHeadless(os2::pm::CurrentDriver());
+}
+
+// The test's own copy of what the dialog manager tells, so that a test sees none of its inside.
+ShownDialog Record(const os2::dlg::ShownDialog& shown) {
+    ShownDialog record{shown.hwnd, shown.owner, shown.parent,     shown.id, shown.title,
+                       shown.text, shown.style, shown.messageBox, {}};
+    for (const os2::dlg::ShownControl& control : shown.controls) {
+        record.controls.push_back(
+            {control.hwnd, control.id, control.kind, control.text, control.style});
+    }
+    return record;
 }
 
 bool SameLabel(const std::string& a, const std::string& b) {
@@ -115,11 +127,12 @@ struct DialogScript::Shared {
 
 DialogScript::DialogScript() : shared_(std::make_shared<Shared>()) {
     std::weak_ptr<Shared> weak = shared_;
-    os2::dlg::SetDialogObserver([weak](const ShownDialog& shown) {
+    os2::dlg::SetDialogObserver([weak](const os2::dlg::ShownDialog& described) {
         auto shared = weak.lock();
         if (!shared) {
             return;
         }
+        ShownDialog shown = Record(described);
         Reply reply;
         {
             std::lock_guard guard(shared->lock);
