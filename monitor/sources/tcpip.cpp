@@ -135,3 +135,17 @@ BOOL IPAccessUsable(void) {
 BOOL TCPAccessUsable(void) {
     return TcpipUsable(&tcpAccess);
 }
+
+void ForgetTcpipAccess(void) {
+    for (TcpipAccess* access : {&ipAccess, &tcpAccess}) {
+        if (access->handle >= 0 && access->soclose)
+            access->soclose(access->handle);
+        access->handle = -1;
+        access->sockInit = nullptr;
+        access->socket = nullptr;
+        access->soclose = nullptr;
+        access->ioctl = nullptr;
+        access->unavailable = 0;
+        access->firstCall = 1;
+    }
+}

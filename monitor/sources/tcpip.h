@@ -15,7 +15,7 @@ typedef struct _TcpipAccess {
     std::atomic<ULONG> unavailable{0};
     PFNSOCKINIT sockInit = nullptr;
     PFNSOCKET socket = nullptr;
-    PFNSOCLOSE soclose = nullptr; // resolved, never called: the socket lives with the process
+    PFNSOCLOSE soclose = nullptr; // the socket lives with the process, or until it is forgotten
     PFNIOCTL ioctl = nullptr;
     int handle = -1;
     LONG family = AF_INET;
@@ -48,6 +48,11 @@ BOOL GetTCP(TcpReading* reading);
 // of an instance that watches another host must not wait on the network.
 BOOL IPAccessUsable(void);
 BOOL TCPAccessUsable(void);
+
+// Closes both readers' sockets and forgets their set-up, so that their next call sets them up
+// again as in a new process: a program run again within one process must not inherit the
+// last run's TCP/IP.
+void ForgetTcpipAccess(void);
 
 // The same over a given access.
 BOOL ReadIP(TcpipAccess* access, IpReading* reading);

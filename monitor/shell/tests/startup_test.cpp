@@ -5,6 +5,7 @@
 #include "chartkinds.h"
 #include "dos/system.h"
 #include "monitor.h"
+#include "tcpip.h"
 #include "windowtable.h"
 
 #include <algorithm>
@@ -43,8 +44,13 @@ std::vector<std::string> ShownTitles() {
     return titles;
 }
 
+// Each test starts the program as a new process would: without the last test's TCP/IP.
 class Startup : public HeadlessDesktop {
   protected:
+    void SetUp() override {
+        ForgetTcpipAccess();
+        HeadlessDesktop::SetUp();
+    }
     void StopAll() {
         for (ULONG i = 0; i < MonitorWindowCount; ++i)
             MonitorWindowTable[i].stop(hab);
@@ -93,6 +99,7 @@ TEST_F(Startup, SwitchedOffChartsStayClosed) {
 class Program : public ::testing::Test {
   protected:
     void SetUp() override {
+        ForgetTcpipAccess();
         EnterDistributionFolder();
         os2::testing::UseVirtualClock();
         os2::testing::UseHeadless(1024, 768);
