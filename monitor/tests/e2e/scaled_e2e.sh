@@ -36,11 +36,15 @@ for name in "${!places[@]}"; do
 done
 
 read -r x y w h < <(geometry "${ids[$chart]}")
-shows_bars() {
+# The other chart's first read-outs may come a period or two after the chart's first bar (its
+# meter calibrates first): one picture that has both.
+shows_bars_and_readouts() {
     still_screenshot "$E2E_TMP/scaled.png"
-    python3 "$here/bars.py" "$E2E_TMP/scaled.png" "$x" "$y" "$w" "$h" >/dev/null
+    python3 "$here/bars.py" "$E2E_TMP/scaled.png" "$x" "$y" "$w" "$h" >/dev/null &&
+        python3 "$here/scaled.py" "$E2E_TMP/scaled.png" $(geometry "${ids[$other]}") readouts \
+            >/dev/null
 }
-wait_for 20 shows_bars || fail "'$chart' shows no bars"
+wait_for 20 shows_bars_and_readouts || fail "'$chart' shows no bars or '$other' no read-outs"
 python3 "$here/scaled.py" "$E2E_TMP/scaled.png" "$x" "$y" "$w" "$h" strip ||
     fail "the strip of '$chart' at scale 2"
 python3 "$here/scaled.py" "$E2E_TMP/scaled.png" $(geometry "${ids[$other]}") readouts ||
