@@ -4,10 +4,14 @@
 # memory, wakeups per second, and the X server's CPU time. Prints a table with ratios to
 # Tavrelon. A remote instance (tavrelon --host, "remote") watches an SNMP agent of the script's
 # own on 127.0.0.1, and the agent's log gives its requests per two-second period.
-#   bench/peers.sh [SECONDS]   (default 120; needs a built tree: scripts/test.sh)
+#   bench/peers.sh [SECONDS [PROGRAM...]]   (default 120 s and all of tavrelon remote xload
+#   xosview gkrellm; needs a built tree: scripts/test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
+shift $(($# > 0 ? 1 : 0))
+programs=" ${*:-tavrelon remote xload xosview gkrellm} "
+wanted() { [[ $programs == *" $1 "* ]]; }
 build=${TAV_BUILD_DIR:-$PWD/build}
 
 need=()
@@ -22,15 +26,12 @@ fi
 source tests/e2e/xvfb.sh
 xvfb_start 1024x768
 fresh_system
-clk=$(getconf CLK_TCK)
 
-ticks() {  # utime+stime of the given task stat files, in clock ticks
-  local total=0 f
+cpu_ns() {  # time on a CPU of the given tasks, in nanoseconds (schedstat, not clock ticks)
+  local total=0 f t
   for f in "$@"; do
-    [ -r "$f" ] || continue
-    local s; s=$(sed 's/^.*) //' "$f")
-    set -- $s
-    total=$((total + ${12} + ${13}))
+    read -r t _ 2>/dev/null <"${f%stat}schedstat" || continue
+    total=$((total + t))
   done
   echo "$total"
 }
@@ -66,15 +67,15 @@ measure() {
   local pid=$!
   sleep 3  # settle: windows up, first samples taken
   local b0 i0 w0 x0
-  b0=$(ticks $(busy_tasks $pid)); i0=$(ticks $(idle_tasks $pid))
-  w0=$(switches $pid); x0=$(ticks /proc/$XVFB_PID/stat)
+  b0=$(cpu_ns $(busy_tasks $pid)); i0=$(cpu_ns $(idle_tasks $pid))
+  w0=$(switches $pid); x0=$(cpu_ns /proc/$XVFB_PID/task/*/stat)
   sleep "$seconds"
   local b1 i1 w1 x1
-  b1=$(ticks $(busy_tasks $pid)); i1=$(ticks $(idle_tasks $pid))
-  w1=$(switches $pid); x1=$(ticks /proc/$XVFB_PID/stat)
-  cpu[$name]=$(awk -v t=$((b1 - b0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
-  idle[$name]=$(awk -v t=$((i1 - i0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
-  xcpu[$name]=$(awk -v t=$((x1 - x0)) -v c=$clk 'BEGIN{printf "%.2f", t / c}')
+  b1=$(cpu_ns $(busy_tasks $pid)); i1=$(cpu_ns $(idle_tasks $pid))
+  w1=$(switches $pid); x1=$(cpu_ns /proc/$XVFB_PID/task/*/stat)
+  cpu[$name]=$(awk -v t=$((b1 - b0)) 'BEGIN{printf "%.4f", t / 1e9}')
+  idle[$name]=$(awk -v t=$((i1 - i0)) 'BEGIN{printf "%.2f", t / 1e9}')
+  xcpu[$name]=$(awk -v t=$((x1 - x0)) 'BEGIN{printf "%.4f", t / 1e9}')
   wake[$name]=$(awk -v w=$((w1 - w0)) -v s=$seconds 'BEGIN{printf "%.1f", w / s}')
   if ! kill -0 $pid 2>/dev/null; then  # a peer that ended early has no figures
     cpu[$name]=ended; idle[$name]=-; xcpu[$name]=-; wake[$name]=-; rss[$name]=-; pss[$name]=-
@@ -89,11 +90,11 @@ measure() {
   sleep 1
 }
 
-measure tavrelon "$build/bin/tavrelon"
+wanted tavrelon && measure tavrelon "$build/bin/tavrelon"
 
 # The agent: read-only, one SNMPv3 user; the monitor's passphrases are in ~/.snmp alone.
 requests="-"
-if [ -x /usr/sbin/snmpd ] && [ -f "$build/lib/snmp/so32dll.dll" ]; then
+if wanted remote && [ -x /usr/sbin/snmpd ] && [ -f "$build/lib/snmp/so32dll.dll" ]; then
   port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   secret=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
@@ -112,18 +113,19 @@ s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   # measure runs the instance for 3 s of settling, SECONDS of measuring and its ending.
   requests=$(awk -v n=$(($(asked) - a0)) -v s=$((seconds + 3)) 'BEGIN{printf "%.2f", n * 2 / s}')
 fi
-measure xload xload
-measure xosview xosview
-measure gkrellm gkrellm
+for p in xload xosview gkrellm; do wanted $p && measure $p $p; done
 
-printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "idle s" "rss KiB" \
+printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "cpu %" "idle s" "rss KiB" \
   "pss KiB" "priv KiB" "anon KiB" "wake/s" "X cpu s"
 for p in tavrelon remote xload xosview gkrellm; do
   [ -n "${cpu[$p]:-}" ] || continue
-  printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" "${idle[$p]}" "${rss[$p]}" \
+  printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" \
+    "$(awk -v c="${cpu[$p]}" -v s=$seconds 'BEGIN{ if (c ~ /^[0-9.]+$/) printf "%.4f", c * 100 / s; else printf "-" }')" \
+    "${idle[$p]}" "${rss[$p]}" \
     "${pss[$p]}" "${priv[$p]}" "${anon[$p]:--}" "${wake[$p]}" "${xcpu[$p]}"
 done
 printf '\nremote instance: %s requests to its agent per two-second period\n' "$requests"
+[ -n "${cpu[tavrelon]:-}" ] || exit 0
 printf '\nratios to tavrelon (other / tavrelon)\n'
 printf '%-9s %9s %9s %9s %9s %9s %9s\n' program cpu rss pss priv wake "X cpu"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0 && a ~ /^[0-9.]+$/) printf "%.2f", a / b; else printf "-" }'; }
