@@ -3,10 +3,9 @@
 // the system programs in \OS2. An entry that points to a place that no longer exists (the
 // build that made the system is gone) follows the programs of this start; entries the user
 // wrote are never touched.
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "hostfile.h"
 #include "internal.h"
 #include "system.h"
 
@@ -48,8 +47,7 @@ fs::path FolderBeside(const char* name, const char* installed, const char* conte
 }
 
 std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadHostFile(path.string()).value_or(std::string());
 }
 
 // The text of CONFIG.SYS with `from` replaced by `to` in the LIBPATH statement that counts
@@ -106,12 +104,8 @@ void UpdateLibPath() {
         return; // the user took it out
     fs::path temporary = config;
     temporary += ".layer-new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << updated;
-        if (!out.flush())
-            return;
-    }
+    if (!WriteHostFile(temporary.string(), updated))
+        return;
     std::error_code ec;
     fs::permissions(temporary, fs::status(config, ec).permissions(), ec);
     // A program that changed CONFIG.SYS meanwhile wins; the next start tries again.

@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include "filesnapshot.h"
+#include "hostfile.h"
 #include "internal.h"
 #include "trust.h"
 
@@ -88,8 +87,7 @@ void WriteFileIfMissing(const fs::path& path, const std::string& text) {
     std::error_code ec;
     if (fs::exists(path, ec))
         return;
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+    WriteHostFile(path.string(), text);
 }
 
 // A line of CONFIG.SYS as the system writes it: CR LF.
@@ -194,16 +192,13 @@ void SetLayerSetting(std::string_view name, std::string_view value) {
         }
     if (!replaced)
         settings.emplace_back(std::string(name), std::string(value));
-    std::ostringstream text;
+    std::string text;
     for (auto& [key, v] : settings)
-        text << key << '=' << v << '\n';
+        text += key + '=' + v + '\n';
     fs::path file = SettingsFile();
     fs::path temp = file;
     temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text.str();
-    }
+    WriteHostFile(temp.string(), text);
     fs::rename(temp, file, ec);
 }
 

@@ -44,10 +44,10 @@ constexpr size_t kStackFloor = 1024 * 1024;
 constexpr size_t kStackFloor = 256 * 1024;
 #endif
 
-// The layer's threads wake a few times a period and allocate little: one arena beside the
-// main one serves them all, instead of one of 64 MiB of address space per thread.
+// The layer's threads wake a few times a period and allocate little: they share the main
+// arena, instead of each having one of 64 MiB of address space with its own free pages.
 [[gnu::constructor]] void BoundMallocArenas() {
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 struct ThreadTable {

@@ -8,10 +8,9 @@
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "hooks.h"
+#include "hostfile.h"
 #include "os2prf.h"
 #include "system.h"
 
@@ -203,13 +202,12 @@ fs::path ProfileFile(HINI hini, bool forWriting) {
 }
 
 FileState ReadProfile(const fs::path& file, Profile& profile) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = dos::ReadHostFile(file.string());
+    if (!text) {
         profile.clear();
         return FileState::Missing;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseProfile(text, profile);
+    return ParseProfile(*text, profile);
 }
 
 bool UpdateProfile(const fs::path& file, const std::function<void(Profile&)>& change) {

@@ -1,8 +1,11 @@
 // Parsers of the host's /proc network files.
 #include "netcounters.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 namespace so32 {
@@ -162,16 +165,23 @@ std::vector<InterfaceBytes> ParseNetDev(std::string_view text) {
     return result;
 }
 
+// Through the system's calls: a C++ stream would set up the standard library's locale, most
+// of that library's pages, for one small file.
 std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
     std::string text;
     char chunk[4096];
-    while (in && text.size() < kMaxFileBytes) {
-        in.read(chunk, sizeof chunk);
-        text.append(chunk, static_cast<size_t>(in.gcount()));
+    while (text.size() < kMaxFileBytes) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<size_t>(got));
     }
+    ::close(fd);
     return text;
 }
 

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -126,8 +127,11 @@ class X11Driver final : public Driver {
 
     XImage imageFormat_{}; // the visual's image layout, data set at each put
     bool haveImageFormat_ = false;
-    ShmRing shm_;                 // where the server offers it
-    std::vector<char> imageBits_; // else room for one band of rows, kept between presents
+    ShmRing shm_; // where the server offers it
+    // Else room for one band of rows, kept between presents. Left uninitialised: only the
+    // pages the widest put has written become resident.
+    std::unique_ptr<char[]> imageBits_;
+    size_t imageRoom_ = 0;
 
     std::map<WindowId, Window_> windows_;
     std::map<Window, WindowId> byXid_;

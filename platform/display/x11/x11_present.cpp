@@ -87,8 +87,10 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
     const bool shared = rowBytes <= kBandBytes &&
                         rowBytes * static_cast<size_t>(y1 - y0) > kBandBytes &&
                         shm_.Attach(display_, kRingBytes);
-    if (!shared && imageBits_.size() < std::max(kBandBytes, rowBytes))
-        imageBits_.resize(std::max(kBandBytes, rowBytes));
+    if (!shared && imageRoom_ < std::max(kBandBytes, rowBytes)) {
+        imageRoom_ = std::max(kBandBytes, rowBytes);
+        imageBits_ = std::make_unique_for_overwrite<char[]>(imageRoom_);
+    }
     const bool direct = image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 &&
                         image.green_mask == 0xFF00 && image.blue_mask == 0xFF &&
                         image.byte_order == LSBFirst;
@@ -96,7 +98,7 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
     for (int top = y1; top > y0; top -= bandRows) {
         const int rows = std::min(bandRows, top - y0);
         image.height = rows;
-        image.data = shared ? shm_.Take(rowBytes * static_cast<size_t>(rows)) : imageBits_.data();
+        image.data = shared ? shm_.Take(rowBytes * static_cast<size_t>(rows)) : imageBits_.get();
         if (!image.data || !XInitImage(&image))
             return;
         for (int row = 0; row < rows; ++row) {

@@ -2,9 +2,13 @@
 // is checked against the bytes that are really there before anything is read or allocated.
 #include "format/helpfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 
 namespace os2::help {
@@ -253,21 +257,37 @@ std::optional<HelpFile> ReadHelpFile(std::span<const uint8_t> bytes, std::string
     return file;
 }
 
+// Read through the system's calls: a C++ stream would set up the standard library's locale,
+// most of that library's pages, for one small file.
 std::optional<HelpFile> LoadHelpFile(const std::string& hostPath, std::string* error) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) {
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         Fail(error, "cannot open");
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<uint64_t>(length) > kMaxFileSize) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        Fail(error, "cannot read");
+        return std::nullopt;
+    }
+    if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
+        ::close(fd);
         Fail(error, "help file too large");
         return std::nullopt;
     }
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    while (have < bytes.size()) {
+        ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    if (have < bytes.size()) {
         Fail(error, "cannot read");
         return std::nullopt;
     }

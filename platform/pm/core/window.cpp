@@ -5,11 +5,11 @@
 #include "wm.h"
 
 #include "dos/clock.h"
+#include "dos/hostfile.h"
 #include "gpi/ps_target.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 namespace os2::pm {
@@ -19,9 +19,8 @@ namespace {
 std::string programName;
 
 std::string DefaultProgramName() {
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
+    std::string name = dos::ReadHostFile("/proc/self/comm").value_or(std::string());
+    name.resize(std::min(name.find('\n'), name.size()));
     auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.resize(dot);

@@ -10,16 +10,16 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include <os2.h>
 
 #include "folderwatch.h"
+#include "hostfile.h"
 
 namespace os2::wps {
 namespace {
@@ -163,19 +163,19 @@ class Registration {
 } // namespace
 
 unsigned long long ProcessStartTime(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text =
+        dos::ReadHostFile("/proc/" + std::to_string(pid) + "/stat").value_or(std::string());
     // The command name in parentheses may hold blanks; the fields after it are plain.
     size_t close = text.rfind(')');
     if (close == std::string::npos)
         return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 22)
-            return std::strtoull(field.c_str(), nullptr, 10);
+    const char* at = text.c_str() + close + 1;
+    for (int index = 3; index < 22; ++index) {
+        at += std::strspn(at, " \n");
+        at += std::strcspn(at, " \n");
     }
-    return 0;
+    at += std::strspn(at, " \n");
+    return *at ? std::strtoull(at, nullptr, 10) : 0;
 }
 
 void RegisterRunningProgram(std::function<void()> onQuit) {
@@ -194,8 +194,7 @@ namespace {
 
 // The state letter of a process's or thread's stat file, 0 when there is none.
 char StateOf(const std::string& statFile) {
-    std::ifstream stat(statFile);
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text = dos::ReadHostFile(statFile).value_or(std::string());
     size_t close = text.rfind(')');
     if (close == std::string::npos || close + 2 >= text.size())
         return 0;
