@@ -1,9 +1,11 @@
 // The system's clock: the host's, or the virtual one that tests step.
 #include "clock.h"
 
+#include <errno.h>
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -31,6 +33,9 @@ struct ClockState {
     std::condition_variable moved;   // sleepers look at their deadline again
     std::condition_variable settled; // the keeper looks at `running` again
     bool isVirtual = false;
+    // isVirtual, for the readers of the host's clock, which then need not take the lock that
+    // the sleepers and the keeper of the virtual clock share.
+    std::atomic<bool> virtualNow{false};
     unsigned epoch = 0; // counts the switches between real and virtual time
     std::thread::id keeper;
     SteadyClock::time_point now;
@@ -71,6 +76,23 @@ RunningDebt::~RunningDebt() {
     SettleLocked(clock);
 }
 
+// A sleep on the host's clock ends on the first tick of the layer's clock at or after its
+// length. Threads whose sleeps end within one tick of each other wake together, once, and what
+// they post reaches its queue in one go rather than in as many wake-ups of its thread.
+void SleepOnHostClock(milliseconds duration) {
+    if (duration.count() <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    auto since = (SteadyClock::now() + duration).time_since_epoch();
+    auto until = ceil<ClockTick>(since);
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(duration_cast<seconds>(until).count());
+    at.tv_nsec = static_cast<long>(duration_cast<nanoseconds>(until % seconds(1)).count());
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
 void TellListener(std::unique_lock<std::mutex>& guard) {
     auto listener = State().listener;
     guard.unlock();
@@ -88,6 +110,7 @@ void StartVirtualLocked(ClockState& clock) {
     if (clock.isVirtual)
         return;
     clock.isVirtual = true;
+    clock.virtualNow = true;
     ++clock.epoch;
     clock.keeper = std::this_thread::get_id();
     clock.now = SteadyClock::now();
@@ -99,32 +122,39 @@ void StartVirtualLocked(ClockState& clock) {
 
 SteadyClock::time_point ClockNow() {
     auto& clock = State();
+    if (!clock.virtualNow)
+        return SteadyClock::now();
     std::lock_guard guard(clock.lock);
     return clock.isVirtual ? clock.now : SteadyClock::now();
 }
 
 system_clock::time_point DateTimeNow() {
     auto& clock = State();
+    if (!clock.virtualNow)
+        return system_clock::now();
     std::lock_guard guard(clock.lock);
     return clock.isVirtual ? clock.dateTime : system_clock::now();
 }
 
 bool KeepsVirtualTime() {
     auto& clock = State();
+    if (!clock.virtualNow)
+        return false;
     std::lock_guard guard(clock.lock);
     return clock.isVirtual && clock.keeper == std::this_thread::get_id();
 }
 
 void SleepOnClock(milliseconds duration) {
     auto& clock = State();
+    if (!clock.virtualNow && !debt.owes) {
+        SleepOnHostClock(duration);
+        return;
+    }
     std::unique_lock guard(clock.lock);
     SettleLocked(clock);
     if (!clock.isVirtual || duration.count() <= 0) {
         guard.unlock();
-        if (duration.count() <= 0)
-            std::this_thread::yield();
-        else
-            std::this_thread::sleep_for(duration);
+        SleepOnHostClock(duration);
         return;
     }
     if (clock.keeper == std::this_thread::get_id()) {
@@ -232,6 +262,7 @@ void UseRealClock() {
     if (!clock.isVirtual)
         return;
     clock.isVirtual = false;
+    clock.virtualNow = false;
     ++clock.epoch;
     clock.running = 0;
     clock.moved.notify_all();

@@ -14,13 +14,15 @@
 namespace os2::dos {
 
 using SteadyClock = std::chrono::steady_clock;
+// The clock's resolution: sleeps on the host's clock end on its ticks.
+using ClockTick = std::chrono::duration<long long, std::centi>;
 
 // Monotonic time, never set back.
 SteadyClock::time_point ClockNow();
 // The date and time the system shows.
 std::chrono::system_clock::time_point DateTimeNow();
 
-// DosSleep: a wait on the clock; 0 only yields.
+// DosSleep: a wait on the clock of at least `duration`, to the next tick; 0 only yields.
 void SleepOnClock(std::chrono::milliseconds duration);
 
 // True while the virtual clock runs and the calling thread keeps it.

@@ -30,12 +30,20 @@ SysInfoFaults& Faults() {
 
 std::atomic<bool> profileWritesFail{false};
 
-// /proc/meminfo, kept open: a reading is one pread into a buffer of its own.
+// /proc/meminfo, kept open: a reading is one pread into a buffer of its own. The memory and
+// swap figures asked for within a short time of a reading share it: the charts that sample in
+// one period ask for both within a few milliseconds of each other, and the kernel makes the
+// whole text for each reading.
 struct MemInfoFile {
     std::mutex lock;
     int fd = -1;
     char text[8192];
+    size_t size = 0;
+    bool have = false;
+    std::chrono::steady_clock::time_point readAt{};
 };
+
+constexpr std::chrono::milliseconds kMemInfoShareFor{500};
 
 MemInfoFile& MemInfo() {
     static Immortal<MemInfoFile> file;
@@ -64,10 +72,16 @@ ULONGLONG Field(std::string_view text, std::string_view field) {
 template <typename Use> ULONGLONG WithMemInfo(Use&& use) {
     auto& file = MemInfo();
     std::lock_guard guard(file.lock);
-    if (file.fd < 0)
-        file.fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
-    ssize_t got = file.fd < 0 ? -1 : ::pread(file.fd, file.text, sizeof file.text, 0);
-    return use(std::string_view(file.text, got > 0 ? static_cast<size_t>(got) : 0));
+    auto now = std::chrono::steady_clock::now();
+    if (!file.have || now - file.readAt >= kMemInfoShareFor) {
+        if (file.fd < 0)
+            file.fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+        ssize_t got = file.fd < 0 ? -1 : ::pread(file.fd, file.text, sizeof file.text, 0);
+        file.size = got > 0 ? static_cast<size_t>(got) : 0;
+        file.have = file.size > 0; // a failed reading is tried again at the next request
+        file.readAt = now;
+    }
+    return use(std::string_view(file.text, file.size));
 }
 
 ULONG Value(ULONG index) {

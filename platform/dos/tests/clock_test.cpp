@@ -1,6 +1,7 @@
 // The virtual clock: threads asleep on it wake in deadline order as a test steps it, each
 // running up to its next sleep before the time moves on; the keeper's own sleeps are time
-// passing; the real clock back releases every sleeper.
+// passing; the real clock back releases every sleeper. On the host's clock a sleep ends on a
+// tick of the clock.
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -107,6 +108,20 @@ TEST_F(VirtualClock, TheKeepersSleepIsTimePassingForEveryClock) {
     EXPECT_EQ((minutes + 1440) % 1440, 1);
     EXPECT_EQ(after.seconds, before.seconds);
     EXPECT_EQ(after.hundredths, before.hundredths);
+}
+
+using HostClock = os2::testing::SystemTest;
+
+TEST_F(HostClock, ASleepEndsOnTheFirstTickAtOrAfterItsLength) {
+    using namespace std::chrono;
+    // A plain sleep of that length would wake before the tick in almost every one of these.
+    for (ULONG ms : {1u, 7u, 25u, 33u, 110u}) {
+        auto start = steady_clock::now();
+        DosSleep(ms);
+        auto woke = steady_clock::now();
+        auto tick = ceil<duration<long long, std::centi>>(start + milliseconds(ms));
+        EXPECT_GE(woke, tick) << "DosSleep(" << ms << ")";
+    }
 }
 
 } // namespace
