@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -214,11 +215,27 @@ bool SharedSegmentMapped() {
     return false;
 }
 
+// KiB of the shared segment in memory, as the process's smaps counts them.
+long SharedSegmentResidentKiB() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool segment = false;
+    long kib = 0;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') != std::string::npos)
+            segment = line.find("/SYSV") != std::string::npos;
+        else if (segment && line.rfind("Rss:", 0) == 0)
+            kib += std::stol(line.substr(4));
+    }
+    return kib;
+}
+
 // A picture of more bands than the shared ring holds: all its puts are written before the
 // server reads any, so the ring must not start over on rows still unread.
-void ExpectLargePictureWhole(Driver& driver) {
+WindowId ExpectLargePictureWhole(Driver& driver, const char* title = "Large") {
     const int cx = 300, cy = 240; // 54 rows to a band, five bands
-    WindowId id = driver.CreateTopLevel({{0, 0, cx, cy}, "Large", "tavtest", TaskList::Hidden});
+    WindowId id = driver.CreateTopLevel({{0, 0, cx, cy}, title, "tavtest", TaskList::Hidden});
     driver.SetVisible(id, true);
     Surface store;
     store.Resize(cx, cy, 0);
@@ -229,12 +246,13 @@ void ExpectLargePictureWhole(Driver& driver) {
     driver.Present(id, store, {{0, 0, cx, cy}});
     Observer o;
     Window w = 0;
-    ASSERT_TRUE(Eventually(driver, [&] { return (w = o.Find("Large")) != 0; }));
+    EXPECT_TRUE(Eventually(driver, [&] { return (w = o.Find(title)) != 0; }));
     for (int row : {0, 53, 54, 55, 120, 216, cy - 1}) // X rows, top first, across band borders
         EXPECT_TRUE(Eventually(driver, [&] {
             return o.Pel(w, cx - 1, row) == colour(cy - 1 - row) &&
                    o.Pel(w, 0, row) == colour(cy - 1 - row);
         })) << row;
+    return id;
 }
 
 } // namespace
@@ -242,6 +260,17 @@ void ExpectLargePictureWhole(Driver& driver) {
 TEST_F(X11Display, LargePicturesArriveWholeInBandsThroughSharedMemory) {
     ExpectLargePictureWhole(*driver_);
     EXPECT_TRUE(SharedSegmentMapped());
+}
+
+// The ring's pages are given back by the first present that needs none of them, and the
+// ring still serves the large pictures after.
+TEST_F(X11Display, TheSharedRingsPagesGoBackWhenOnlySmallPicturesFollow) {
+    WindowId large = ExpectLargePictureWhole(*driver_);
+    EXPECT_GT(SharedSegmentResidentKiB(), 0);
+    driver_->Present(large, TwoColourStore(300, 240), {{0, 0, 10, 10}});
+    EXPECT_EQ(SharedSegmentResidentKiB(), 0);
+    ExpectLargePictureWhole(*driver_, "Large again");
+    EXPECT_GT(SharedSegmentResidentKiB(), 0);
 }
 
 TEST(X11DisplayWithoutSharedMemory, LargePicturesArriveWholeThroughTheConnection) {

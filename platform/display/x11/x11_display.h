@@ -101,8 +101,8 @@ class X11Driver final : public Driver {
     void Ungrab(Window_& w);
     void NoteUserTime(Window xid, Time time);
     // Pictures (x11_present.cpp, x11_shm.cpp): rows of the store, bottom-up, through shared
-    // memory or the one reused image.
-    void PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
+    // memory or the one reused image; true when they went through shared memory.
+    bool PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
     bool Translate(const XEvent& xev, Event& event);
     bool MayHaveEvents(bool readable);
     bool Lost() const { return lost_.load(); }

@@ -2,6 +2,7 @@
 // size, into the shared ring where the server offers MIT-SHM and the picture is large, else into
 // one image buffer that every present reuses. The driver keeps no picture of its own and allocates
 // nothing once its room is made. An exposure asks the window manager to present the store again.
+// The first present after large ones gives the ring's pages back.
 #include "display/x11/x11_display.h"
 
 #include <X11/Xutil.h>
@@ -51,11 +52,12 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     Window_* w = Find(id);
     if (!w || store.width <= 0 || store.height <= 0)
         return;
+    bool shared = false;
     auto put = [&](const Rect& r) {
         int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
         int x1 = std::min(r.x + r.cx, store.width), y1 = std::min(r.y + r.cy, store.height);
         if (x0 < x1 && y0 < y1)
-            PutRows(*w, store, x0, x1, y0, y1);
+            shared |= PutRows(*w, store, x0, x1, y0, y1);
     };
     Rect box;
     if (MergedInto(dirty, box))
@@ -63,15 +65,17 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     else
         for (const Rect& r : dirty)
             put(r);
+    if (!shared)
+        shm_.GiveBackPages();
     XFlush(display_);
 }
 
-void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1) {
+bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1) {
     if (!haveImageFormat_) {
         XImage* probe = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
                                      nullptr, 1, 1, 32, 0);
         if (!probe)
-            return;
+            return false;
         imageFormat_ = *probe;
         imageFormat_.data = nullptr;
         XDestroyImage(probe);
@@ -100,7 +104,7 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
         image.height = rows;
         image.data = shared ? shm_.Take(rowBytes * static_cast<size_t>(rows)) : imageBits_.get();
         if (!image.data || !XInitImage(&image))
-            return;
+            return shared;
         for (int row = 0; row < rows; ++row) {
             const uint32_t* src = store.Row(top - 1 - row) + x0;
             char* dst = image.data + static_cast<size_t>(row) * rowBytes;
@@ -122,6 +126,7 @@ void X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
             XPutImage(display_, w.xid, gc_, &image, 0, 0, x0, store.height - top,
                       static_cast<unsigned>(cx), static_cast<unsigned>(rows));
     }
+    return shared;
 }
 
 } // namespace os2::display::x11

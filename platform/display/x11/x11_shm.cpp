@@ -2,6 +2,7 @@
 #include "display/x11/x11_shm.h"
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
 
@@ -108,6 +109,7 @@ char* ShmRing::Take(size_t bytes) {
     }
     char* room = segment_.shmaddr + next_;
     next_ += (bytes + 63) & ~size_t{63};
+    written_ = true;
     return room;
 }
 
@@ -116,6 +118,17 @@ void ShmRing::Put(Drawable drawable, GC gc, XImage& image, int x, int y) {
     lastPut_ = NextRequest(display_);
     XShmPutImage(display_, drawable, gc, &image, 0, 0, x, y, static_cast<unsigned>(image.width),
                  static_cast<unsigned>(image.height), False);
+}
+
+void ShmRing::GiveBackPages() {
+    if (!display_ || !written_)
+        return;
+    if (LastKnownRequestProcessed(display_) < lastPut_)
+        XSync(display_, False);
+    // The segment is shared and writable: its pages go from memory, and read as zeros after.
+    madvise(segment_.shmaddr, size_, MADV_REMOVE);
+    written_ = false;
+    next_ = 0;
 }
 
 } // namespace os2::display::x11

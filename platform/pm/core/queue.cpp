@@ -15,6 +15,8 @@
 
 #include "dos/clock.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -194,6 +196,8 @@ bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool
 void WaitForWork(Queue& q) {
     PresentAll();
     gpi::ReleaseFontLookup();
+    if (G().topLevelFreed.exchange(false))
+        malloc_trim(0);
     lastPresent = Clock::now();
     int timeout = MsUntilNextTimer(q);
     if (timeout >= 0 && os2::dos::KeepsVirtualTime()) {

@@ -115,6 +115,8 @@ void DestroyTree(HWND hwnd) {
         G().driver->DestroyTopLevel(driverId);
         UpdateTaskList();
     }
+    if (driverId)
+        G().topLevelFreed = true;
 }
 
 } // namespace

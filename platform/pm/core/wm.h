@@ -172,6 +172,9 @@ struct State {
     int initCount = 0;
     bool connectionLost = false;
     bool failTimers = false;
+    // A top level went: what it held lies freed between blocks still in use until the next
+    // wait gives it back to the system.
+    std::atomic<bool> topLevelFreed{false};
 
     Desktop desktop;
     Clicks clicks;
