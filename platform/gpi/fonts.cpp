@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,19 +87,38 @@ struct FaceFile {
 };
 
 // One face per font file, shared by every size drawn from it; each font has a size object of
-// its own, made current before use (under FontLock). Kept for the process: sizes of fonts
-// that go at exit belong to these faces.
-FT_Face SharedFace(const FaceFile& file) {
-    static auto* faces = new std::map<std::pair<std::string, int>, FT_Face>;
-    auto key = std::make_pair(file.path, file.index);
-    auto it = faces->find(key);
-    if (it != faces->end())
-        return it->second;
+// its own, made current before use (under FontLock). A face goes with the last font of its
+// file. The table itself is never destroyed: fonts that go at exit still let their faces go.
+struct SharedFaceEntry {
     FT_Face face = nullptr;
-    if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0)
-        return nullptr;
-    faces->emplace(key, face);
-    return face;
+    int fonts = 0;
+};
+std::map<std::pair<std::string, int>, SharedFaceEntry>& SharedFaces() {
+    static auto* faces = new std::map<std::pair<std::string, int>, SharedFaceEntry>;
+    return *faces;
+}
+
+FT_Face SharedFace(const FaceFile& file) {
+    auto key = std::make_pair(file.path, file.index);
+    auto it = SharedFaces().find(key);
+    if (it == SharedFaces().end()) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0)
+            return nullptr;
+        it = SharedFaces().emplace(key, SharedFaceEntry{face, 0}).first;
+    }
+    ++it->second.fonts;
+    return it->second.face;
+}
+
+void LetFaceGo(FT_Face face) {
+    auto& faces = SharedFaces();
+    auto it = std::find_if(faces.begin(), faces.end(),
+                           [&](const auto& entry) { return entry.second.face == face; });
+    if (it == faces.end() || --it->second.fonts > 0)
+        return;
+    FT_Done_Face(face);
+    faces.erase(it);
 }
 
 // fontconfig's parsed configuration is most of what it costs: it is loaded for a burst of
@@ -213,8 +233,10 @@ Font::Font(const FontName& name, int scale)
             size = nullptr;
         }
     }
-    if (!size)
+    if (!size && face) {
+        LetFaceGo(face);
         face = nullptr;
+    }
     if (face) {
         face_ = face;
         size_ = size;
@@ -253,8 +275,11 @@ Font::Font(const FontName& name, int scale)
 }
 
 Font::~Font() {
+    scaled_.clear();
     if (size_)
         FT_Done_Size(static_cast<FT_Size>(size_));
+    if (face_)
+        LetFaceGo(static_cast<FT_Face>(face_));
 }
 
 const Glyph& Font::GlyphOf(uint32_t codepoint) {
@@ -321,7 +346,38 @@ std::recursive_mutex& FontLock() {
     return lock;
 }
 
+namespace {
+
+// The fonts made, under FontLock. Each notes the round of the unused fonts' sweep in which it
+// was last used.
+struct CachedFont {
+    std::unique_ptr<Font> font;
+    unsigned lastUsed = 0;
+};
+struct FontCache {
+    std::map<std::string, CachedFont> fonts;   // by canonical name
+    std::map<std::string, CachedFont*> byName; // as the programs spell it
+    unsigned round = 0;
+};
+FontCache& Cache() {
+    static FontCache cache;
+    return cache;
+}
+
+// How long a font may go unused before its glyphs and face go: between this and twice it.
+using SweepClock = std::chrono::steady_clock;
+constexpr SweepClock::duration kFontKeptUnused = std::chrono::seconds(30);
+std::atomic<SweepClock::rep> nextSweep{0}; // 0 until the first wait starts the first round
+
+} // namespace
+
 void ReleaseFontLookup() {
+    SweepClock::rep now = SweepClock::now().time_since_epoch().count();
+    SweepClock::rep due = nextSweep.load(std::memory_order_relaxed);
+    if (due == 0)
+        nextSweep.compare_exchange_strong(due, now + kFontKeptUnused.count());
+    else if (now >= due && nextSweep.compare_exchange_strong(due, now + kFontKeptUnused.count()))
+        LetUnusedFontsGo();
     if (!lookupLoaded)
         return;
     {
@@ -334,24 +390,41 @@ void ReleaseFontLookup() {
     malloc_trim(0); // what the configuration held lay between blocks still in use
 }
 
+void LetUnusedFontsGo() {
+    size_t gone = 0;
+    {
+        std::lock_guard guard(FontLock());
+        FontCache& cache = Cache();
+        std::erase_if(cache.byName,
+                      [&](const auto& entry) { return entry.second->lastUsed != cache.round; });
+        gone = std::erase_if(
+            cache.fonts, [&](const auto& entry) { return entry.second.lastUsed != cache.round; });
+        ++cache.round;
+    }
+    if (gone)
+        malloc_trim(0); // the glyphs lay between blocks still in use
+}
+
 Font& FontFor(const std::string& name) {
-    static std::map<std::string, std::unique_ptr<Font>> fonts; // by canonical name
-    static std::map<std::string, Font*> byName;                // as the programs spell it
     std::lock_guard guard(FontLock());
-    auto known = byName.find(name);
-    if (known != byName.end())
-        return *known->second;
+    FontCache& cache = Cache();
+    auto known = cache.byName.find(name);
+    if (known != cache.byName.end()) {
+        known->second->lastUsed = cache.round;
+        return *known->second->font;
+    }
     // Names that mean the same font ("12.Tms Rmn", "12.tms rmn ") share one.
     FontName parsed = ParseFontName(name);
     std::string key = std::to_string(parsed.pointSize) + "." + parsed.face +
                       (parsed.bold ? ".bold" : "") + (parsed.italic ? ".italic" : "");
     for (char& c : key)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto it = fonts.find(key);
-    if (it == fonts.end())
-        it = fonts.emplace(key, std::make_unique<Font>(parsed)).first;
-    byName[name] = it->second.get();
-    return *it->second;
+    auto it = cache.fonts.find(key);
+    if (it == cache.fonts.end())
+        it = cache.fonts.emplace(key, CachedFont{std::make_unique<Font>(parsed), 0}).first;
+    it->second.lastUsed = cache.round;
+    cache.byName[name] = &it->second;
+    return *it->second.font;
 }
 
 std::vector<Char> DecodeUtf8(const char* text, size_t bytes) {

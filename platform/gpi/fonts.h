@@ -1,6 +1,6 @@
 // Fonts: presentation-parameter names ("12.Tms Rmn") mapped to faces that fontconfig finds,
-// rendered by FreeType with grey-scale anti-aliasing. Fonts and their glyphs are cached for the
-// life of the process. Without any usable face, text is laid out with the system font's box and
+// rendered by FreeType with grey-scale anti-aliasing. Fonts and their glyphs are cached while
+// they are in use. Without any usable face, text is laid out with the system font's box and
 // drawn as hollow boxes, so nothing depends on fonts being installed.
 //
 // FreeType is not safe across threads, so every use goes through FontLock.
@@ -60,10 +60,14 @@ class Font {
 };
 
 std::recursive_mutex& FontLock();
-// Lets fontconfig's configuration go until the next face is looked up; call it when the
-// program waits for input, after a burst of new fonts.
+// Lets fontconfig's configuration go until the next face is looked up, and about every half
+// minute the fonts not used meanwhile; call it when the program waits for input.
 void ReleaseFontLookup();
-// The cached font of a presentation-parameter name; hold FontLock while using it.
+// Lets the fonts go that were not used since the last call: their glyphs, their sizes and
+// the faces no other font uses. A name used again makes its font anew, without a lookup.
+void LetUnusedFontsGo();
+// The cached font of a presentation-parameter name; hold FontLock while using it (a font is
+// let go only under the lock).
 Font& FontFor(const std::string& name);
 
 // UTF-8 to code points with the byte offset of each; stray bytes count as Latin-1.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 
 using os2::gpi::QueryFontMetrics;
 using os2::gpi::TextWidth;
@@ -79,6 +81,46 @@ TEST(Fonts, FacesAreFoundAfterTheLookupIsLetGo) {
     EXPECT_NE(serif.find("Serif"), std::string::npos) << serif;
     EXPECT_NE(mono.find("Mono"), std::string::npos) << mono;
     EXPECT_NE(bold.find("Mono"), std::string::npos) << bold;
+}
+
+namespace {
+
+// Whether a file whose path holds `part` is mapped into this process, as FreeType maps faces.
+bool FileMapped(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find('/') != std::string::npos && line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A font not used between two sweeps goes, and with the last font of its file the face and
+// the file's mapping; its name makes it anew, the same as before.
+TEST(Fonts, AFontUnusedBetweenSweepsGoesWithItsFaceAndComesBackByName) {
+    using namespace os2::gpi;
+    std::lock_guard guard(FontLock());
+    LetUnusedFontsGo();
+    LetUnusedFontsGo(); // nothing is left of earlier uses
+    std::string family = FontFor("12.Tms Rmn").renderedFamily;
+    if (family.empty() || FontFor("12.Helv").renderedFamily.empty())
+        GTEST_SKIP() << "no fonts installed";
+    const int advance = FontFor("12.Tms Rmn").Advance('W');
+    ASSERT_TRUE(FileMapped("Serif"));
+
+    LetUnusedFontsGo(); // both were used since the last sweep
+    EXPECT_TRUE(FileMapped("Serif"));
+    FontFor("12.Helv");
+    LetUnusedFontsGo();
+    EXPECT_FALSE(FileMapped("Serif"));
+    EXPECT_TRUE(FileMapped("Sans"));
+
+    Font& again = FontFor("12.tms rmn");
+    EXPECT_EQ(again.renderedFamily, family);
+    EXPECT_EQ(again.Advance('W'), advance);
+    EXPECT_TRUE(FileMapped("Serif"));
 }
 
 TEST(Text, DecodesUtf8AndTakesStrayBytesAsLatin1) {
