@@ -1,22 +1,36 @@
 #include "counting_new.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
+
+// The C library's allocator under the names it exports beside malloc's: the malloc below
+// replaces the library's for the whole program, its libraries too, counts and hands on.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t align, size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
 
 std::atomic<uint64_t> allocations{0};
 
-void* Allocate(std::size_t size) {
+void Count() {
     allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* Allocate(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
     std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
         return p;
@@ -28,6 +42,44 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 uint64_t bench::Allocations() {
     return allocations.load(std::memory_order_relaxed);
 }
+
+extern "C" {
+
+void* malloc(size_t size) {
+    Count();
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    Count();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+    Count();
+    return __libc_realloc(p, size);
+}
+void* aligned_alloc(size_t align, size_t size) {
+    Count();
+    return __libc_memalign(align, size);
+}
+void* memalign(size_t align, size_t size) {
+    Count();
+    return __libc_memalign(align, size);
+}
+int posix_memalign(void** out, size_t align, size_t size) {
+    if (align < sizeof(void*) || (align & (align - 1)) != 0)
+        return EINVAL;
+    Count();
+    void* p = __libc_memalign(align, size);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+void free(void* p) {
+    __libc_free(p);
+}
+
+} // extern "C"
 
 void* operator new(std::size_t size) {
     return Allocate(size);

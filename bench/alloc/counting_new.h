@@ -1,5 +1,6 @@
-// Every operator new of the benchmark program is counted, so a benchmark shows how often its
-// loop allocates: the "allocs/iter" counter, which is 0 for an allocation-free path.
+// Every allocation of the benchmark program is counted, operator new and malloc with its kin,
+// from its own code and its libraries alike, so a benchmark shows how often its loop allocates:
+// the "allocs/iter" counter, which is 0 for an allocation-free path.
 #pragma once
 
 #include <benchmark/benchmark.h>
