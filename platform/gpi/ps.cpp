@@ -1,25 +1,18 @@
 // Presentation spaces: the handle table and the clipped canvas every primitive draws through.
 #include "gpi/ps.h"
 
+#include "gpi/handle_table.h"
+
 #include "os2gpi.h"
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
 
 namespace os2::gpi {
 
 namespace {
 
-struct SpaceTable {
-    std::mutex lock;
-    std::unordered_map<HPS, std::unique_ptr<PresentationSpace>> spaces;
-    HPS next = 0x10000; // handles are never reused, so a stale one stays invalid
-};
-
-SpaceTable& Spaces() {
-    static SpaceTable table;
+HandleTable<PresentationSpace>& Spaces() {
+    static HandleTable<PresentationSpace> table(HandleKind::Space);
     return table;
 }
 
@@ -35,32 +28,23 @@ void ResetAttributes(PresentationSpace& ps) {
 }
 
 HPS CreatePS(const PsTarget& target) {
-    auto ps = std::make_unique<PresentationSpace>();
-    ps->target = target;
-    ResetAttributes(*ps);
-    SpaceTable& t = Spaces();
-    std::lock_guard guard(t.lock);
-    HPS hps = t.next++;
-    t.spaces[hps] = std::move(ps);
-    return hps;
+    return Spaces().Add([&](PresentationSpace& ps) {
+        // Whatever the slot's last space left, this one starts as a new space: it keeps only
+        // the room of the clip list and the font name.
+        PresentationSpace fresh;
+        fresh.target = std::move(ps.target);
+        fresh.target = target;
+        ResetAttributes(fresh);
+        ps = std::move(fresh);
+    });
 }
 
 void DestroyPS(HPS hps) {
-    std::unique_ptr<PresentationSpace> gone;
-    SpaceTable& t = Spaces();
-    std::lock_guard guard(t.lock);
-    auto it = t.spaces.find(hps);
-    if (it != t.spaces.end()) {
-        gone = std::move(it->second);
-        t.spaces.erase(it);
-    }
+    Spaces().Remove(hps);
 }
 
 PresentationSpace* LookupPS(HPS hps) {
-    SpaceTable& t = Spaces();
-    std::lock_guard guard(t.lock);
-    auto it = t.spaces.find(hps);
-    return it == t.spaces.end() ? nullptr : it->second.get();
+    return Spaces().Find(hps);
 }
 
 void SetPSClip(HPS hps, std::span<const display::Rect> clip) {

@@ -1,47 +1,28 @@
 // Region handles: canonical rectangle lists in window coordinates, shared by GPI calls and the
 // window manager's update regions.
+#include "gpi/handle_table.h"
 #include "gpi/ps.h"
 #include "gpi/region_math.h"
 
 #include "os2gpi.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_map>
 
 namespace os2::gpi {
 
 namespace {
 
-struct RegionTable {
-    std::mutex lock;
-    std::unordered_map<HRGN, Rects> regions;
-    HRGN next = 0x20000;
-};
-
-RegionTable& Regions() {
-    static RegionTable table;
+HandleTable<Rects>& Regions() {
+    static HandleTable<Rects> table(HandleKind::Region);
     return table;
 }
 
 bool Read(HRGN hrgn, Rects& rects) {
-    RegionTable& t = Regions();
-    std::lock_guard guard(t.lock);
-    auto it = t.regions.find(hrgn);
-    if (it == t.regions.end())
-        return false;
-    rects = it->second;
-    return true;
+    return Regions().With(hrgn, [&](const Rects& r) { rects = r; });
 }
 
-bool Write(HRGN hrgn, Rects rects) {
-    RegionTable& t = Regions();
-    std::lock_guard guard(t.lock);
-    auto it = t.regions.find(hrgn);
-    if (it == t.regions.end())
-        return false;
-    it->second = std::move(rects);
-    return true;
+bool Write(HRGN hrgn, const Rects& rects) {
+    return Regions().With(hrgn, [&](Rects& r) { r = rects; });
 }
 
 // Regions belong to no one space, so a null space is accepted; a stale one is not.
@@ -52,12 +33,8 @@ bool SpaceOk(HPS hps) {
 } // namespace
 
 HRGN MakeRegion(std::span<const RECTL> rects) {
-    RegionTable& t = Regions();
     Rects canonical = Normalise(rects);
-    std::lock_guard guard(t.lock);
-    HRGN h = t.next++;
-    t.regions[h] = std::move(canonical);
-    return h;
+    return Regions().Add([&](Rects& r) { r = canonical; });
 }
 
 Rects RegionRects(HRGN hrgn) {
@@ -83,9 +60,7 @@ HRGN GpiCreateRegion(HPS hps, LONG lCount, const RECTL* arclRectangles) {
 BOOL GpiDestroyRegion(HPS hps, HRGN hrgn) {
     if (!gpi::SpaceOk(hps))
         return FALSE;
-    gpi::RegionTable& t = gpi::Regions();
-    std::lock_guard guard(t.lock);
-    return t.regions.erase(hrgn) ? TRUE : FALSE;
+    return gpi::Regions().Remove(hrgn) ? TRUE : FALSE;
 }
 
 BOOL GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, const RECTL* arclRectangles) {
@@ -122,7 +97,7 @@ LONG GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, LONG
         return RGN_ERROR;
     }
     LONG complexity = gpi::Complexity(result);
-    gpi::Write(hrgnDest, std::move(result));
+    gpi::Write(hrgnDest, result);
     return complexity;
 }
 

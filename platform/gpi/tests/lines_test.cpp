@@ -2,6 +2,8 @@
 // are inclusive-exclusive, and nothing lands outside the clip.
 #include "fixture.h"
 
+#include "gpi/ps.h"
+
 #include <gtest/gtest.h>
 
 using Pels = std::set<std::pair<int, int>>;
@@ -208,4 +210,83 @@ TEST(WinDrawBorder, RaisedBorderAndInterior) {
     EXPECT_EQ(f.Pel(9, 0), 0x808080u); // bottom-right dark
     EXPECT_EQ(f.Pel(9, 5), 0x808080u);
     EXPECT_EQ(f.Pel(5, 5), 0xCCCCCCu);
+}
+
+TEST(PresentationSpace, ASpaceInAGoneOnesRoomStartsAsANewOneAndTheOldHandleStaysInvalid) {
+    using os2::gpi::LookupPS;
+    PsFixture f(6, 6);
+    // The space that goes first has every attribute changed, a long font name and a clip list
+    // larger than its inline room.
+    os2::gpi::PsTarget busy = f.target;
+    busy.font = "24.A face name longer than any inline string";
+    busy.windowBackground = 0x123456;
+    busy.clip.clear();
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 2; ++y)
+            busy.clip.push_back({x, y * 3, 1, 3});
+    HPS old = os2::gpi::CreatePS(busy);
+    const os2::gpi::PresentationSpace* room = LookupPS(old);
+    ASSERT_NE(room, nullptr);
+    LONG table[] = {0x010203};
+    ASSERT_TRUE(GpiCreateLogColorTable(old, 0, LCOLF_CONSECRGB, CLR_BLUE, 1, table));
+    ASSERT_TRUE(GpiCreateLogColorTable(old, 0, LCOLF_RGB, 0, 0, nullptr));
+    ASSERT_TRUE(GpiSetColor(old, 0x00FF00));
+    ASSERT_TRUE(GpiSetBackColor(old, 0x0000FF));
+    ASSERT_TRUE(GpiSetBackMix(old, BM_OVERPAINT));
+    POINTL at{3, 4};
+    ASSERT_TRUE(GpiMove(old, &at));
+    os2::gpi::DestroyPS(old);
+
+    HPS reused = os2::gpi::CreatePS(f.target);
+    ASSERT_EQ(LookupPS(reused), room) << "the next space did not take the gone one's room";
+    EXPECT_NE(reused, old);
+    EXPECT_EQ(LookupPS(old), nullptr);
+    EXPECT_EQ(os2::gpi::QueryPSTarget(old), nullptr);
+    EXPECT_FALSE(GpiSetColor(old, CLR_RED));
+    os2::gpi::DestroyPS(old); // a second release of the stale handle leaves the new space be
+    ASSERT_EQ(LookupPS(reused), room);
+
+    // Field by field the same as a space made in a room of its own.
+    HPS made = os2::gpi::CreatePS(f.target);
+    const os2::gpi::PresentationSpace& a = *LookupPS(reused);
+    const os2::gpi::PresentationSpace& b = *LookupPS(made);
+    ASSERT_NE(&a, &b);
+    EXPECT_EQ(a.colour, b.colour);
+    EXPECT_EQ(a.backColour, b.backColour);
+    EXPECT_EQ(a.backMix, b.backMix);
+    EXPECT_EQ(a.position.x, b.position.x);
+    EXPECT_EQ(a.position.y, b.position.y);
+    EXPECT_EQ(a.rgbMode, b.rgbMode);
+    EXPECT_EQ(a.table, b.table);
+    EXPECT_EQ(a.redefined, b.redefined);
+    const os2::gpi::PsTarget &ta = a.target, &tb = b.target;
+    EXPECT_EQ(ta.store, tb.store);
+    EXPECT_EQ(ta.scale, tb.scale);
+    EXPECT_EQ(ta.originX, tb.originX);
+    EXPECT_EQ(ta.originY, tb.originY);
+    EXPECT_EQ(ta.width, tb.width);
+    EXPECT_EQ(ta.height, tb.height);
+    ASSERT_EQ(ta.clip.size(), tb.clip.size());
+    for (size_t i = 0; i < ta.clip.size(); ++i) {
+        EXPECT_EQ(ta.clip[i].x, tb.clip[i].x);
+        EXPECT_EQ(ta.clip[i].y, tb.clip[i].y);
+        EXPECT_EQ(ta.clip[i].cx, tb.clip[i].cx);
+        EXPECT_EQ(ta.clip[i].cy, tb.clip[i].cy);
+    }
+    EXPECT_EQ(ta.font, tb.font);
+    EXPECT_EQ(ta.window, tb.window);
+    EXPECT_EQ(ta.windowBackground, tb.windowBackground);
+    EXPECT_EQ(ta.touched, tb.touched);
+
+    // And it draws as one: the default colour and table, the whole window, from (0, 0).
+    EXPECT_EQ(GpiQueryColor(reused), CLR_NEUTRAL);
+    RECTL r{0, 0, 6, 6};
+    ASSERT_TRUE(WinFillRect(reused, &r, CLR_BLUE));
+    EXPECT_EQ(f.InkBox().xRight, 6);
+    EXPECT_EQ(f.Pel(5, 5), 0x0000FFu);
+    POINTL position{};
+    ASSERT_TRUE(GpiQueryCurrentPosition(reused, &position));
+    EXPECT_EQ(position.x, 0);
+    os2::gpi::DestroyPS(made);
+    os2::gpi::DestroyPS(reused);
 }

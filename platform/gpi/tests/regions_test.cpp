@@ -119,6 +119,17 @@ TEST(GpiRegions, CreateQueryCombineDestroy) {
     EXPECT_FALSE(GpiDestroyRegion(NULLHANDLE, b));
     EXPECT_EQ(GpiQueryRegionBox(NULLHANDLE, b, &box), RGN_ERROR);
     EXPECT_EQ(GpiCombineRegion(NULLHANDLE, empty, a, b, CRGN_OR), RGN_ERROR);
+    // The next region takes the gone one's room, never its handle; nor is a region a space.
+    RECTL far{20, 20, 30, 30};
+    HRGN c = GpiCreateRegion(NULLHANDLE, 1, &far);
+    EXPECT_NE(c, b);
+    EXPECT_EQ(GpiQueryRegionBox(NULLHANDLE, b, &box), RGN_ERROR);
+    EXPECT_FALSE(GpiDestroyRegion(NULLHANDLE, b));
+    EXPECT_EQ(GpiQueryRegionBox(NULLHANDLE, c, &box), RGN_RECT);
+    EXPECT_EQ(box.xLeft, 20);
+    EXPECT_FALSE(GpiSetColor(c, CLR_RED));
+    EXPECT_EQ(GpiQueryRegionBox(c, a, &box), RGN_ERROR);
+    GpiDestroyRegion(NULLHANDLE, c);
     GpiDestroyRegion(NULLHANDLE, a);
     GpiDestroyRegion(NULLHANDLE, empty);
 }
