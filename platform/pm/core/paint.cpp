@@ -105,6 +105,61 @@ void ValidateTree(Window* w, const RectList& area, bool children) {
         }
 }
 
+// One rectangle of the store (device pels) from where it lies (dx, dy) away; the rows are taken
+// from the side the pixels move to, so a row is read before it is written over.
+void MoveRect(display::Surface& store, const RECTL& d, int dx, int dy) {
+    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(d.xRight - d.xLeft);
+    for (LONG k = 0; k < d.yTop - d.yBottom; ++k) {
+        LONG y = dy > 0 ? d.yTop - 1 - k : d.yBottom + k;
+        std::memmove(store.Row(y) + d.xLeft, store.Row(y - dy) + d.xLeft - dx, bytes);
+    }
+}
+
+// Moves the pixels of a window whose top-level origin is `o` into `moved` (window pels, in
+// bands from the bottom up) from (dx, dy) away, in place. The bands, and the rectangles of a
+// band, are taken from the side the pixels move to: the source of each lies in itself or in
+// those taken after it, so every pixel is read before it is written over.
+void MovePixels(Window* top, const gpi::Rects& moved, POINTL o, LONG dx, LONG dy) {
+    display::Surface& store = top->top->store;
+    const int n = G().scale;
+    auto band = [&](size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+            RECTL d = StoreRect(moved[dx > 0 ? first + last - 1 - k : k], o);
+            MoveRect(store, d, dx * n, dy * n);
+            MarkDirty(top, d);
+        }
+    };
+    const size_t count = moved.size();
+    if (dy > 0) {
+        for (size_t last = count; last > 0;) {
+            size_t first = last - 1;
+            while (first > 0 && moved[first - 1].yBottom == moved[last - 1].yBottom)
+                --first;
+            band(first, last);
+            last = first;
+        }
+    } else {
+        for (size_t first = 0; first < count;) {
+            size_t last = first + 1;
+            while (last < count && moved[last].yBottom == moved[first].yBottom)
+                ++last;
+            band(first, last);
+            first = last;
+        }
+    }
+}
+
+PsInfo* FindSpace(Queue& q, HPS hps) {
+    auto it = std::find_if(q.spaces.begin(), q.spaces.end(),
+                           [hps](const PsInfo& s) { return s.hps == hps; });
+    return it == q.spaces.end() ? nullptr : &*it;
+}
+
+void DropSpace(Queue& q, PsInfo* info) {
+    *info = q.spaces.back();
+    q.spaces.pop_back();
+}
+
 int Depth(Window* w) {
     int d = 0;
     while (w && !IsTopLevel(w)) {
@@ -386,34 +441,31 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
     RectList clip = VisibleRegion(w);
     clip.Intersect(update);
     gpi::PsTarget target = MakeTarget(w, clip);
-    auto& spaces = w->queue->spaces;
-    if (auto it = spaces.find(hps); hps && it != spaces.end()) {
+    if (PsInfo* own = hps ? FindSpace(*w->queue, hps) : nullptr) {
         gpi::SetPSClip(hps, target.clip);
-        it->second.programPs = true;
+        own->programPs = true;
         return hps;
     }
     if (!target.store)
         return 0;
     HPS made = gpi::CreatePS(target);
     if (made)
-        spaces[made] = PsInfo{hwnd, true, false};
+        w->queue->spaces.push_back(PsInfo{made, hwnd, true, false});
     return made;
 }
 
 BOOL APIENTRY WinEndPaint(HPS hps) {
     auto q = ThreadQueue();
-    if (!q)
+    PsInfo* info = q ? FindSpace(*q, hps) : nullptr;
+    if (!info)
         return FALSE;
-    auto it = q->spaces.find(hps);
-    if (it == q->spaces.end())
-        return FALSE;
-    if (it->second.ownedByPaint) {
+    if (info->ownedByPaint) {
         gpi::DestroyPS(hps);
-        q->spaces.erase(it);
+        DropSpace(*q, info);
         return TRUE;
     }
-    it->second.programPs = false;
-    if (Window* w = Win(it->second.hwnd))
+    info->programPs = false;
+    if (Window* w = Win(info->hwnd))
         gpi::SetPSClip(hps, MakeTarget(w, VisibleRegion(w)).clip);
     return TRUE;
 }
@@ -427,14 +479,16 @@ HPS APIENTRY WinGetPS(HWND hwnd) {
         return 0;
     HPS made = gpi::CreatePS(target);
     if (made)
-        w->queue->spaces[made] = PsInfo{hwnd, false, false};
+        w->queue->spaces.push_back(PsInfo{made, hwnd, false, false});
     return made;
 }
 
 BOOL APIENTRY WinReleasePS(HPS hps) {
     auto q = ThreadQueue();
-    if (!q || !q->spaces.erase(hps))
+    PsInfo* info = q ? FindSpace(*q, hps) : nullptr;
+    if (!info)
         return FALSE;
+    DropSpace(*q, info);
     gpi::DestroyPS(hps);
     return TRUE;
 }
@@ -474,33 +528,8 @@ LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, const RECTL* prclScro
     uncovered.Subtract(moved);
     uncovered.Intersect(visible); // what children cover is theirs to paint
 
-    if (top && top->top && (dx != 0 || dy != 0) && !moved.Empty()) {
-        // Read every source first: destinations of one rectangle may be sources of another.
-        // The store moves by whole window pels: n device pels each.
-        display::Surface& store = top->top->store;
-        POINTL o = StoreOrigin(w);
-        const int ddx = dx * n, ddy = dy * n;
-        std::vector<std::vector<uint32_t>> saved;
-        for (const RECTL& r : moved.Rects()) {
-            RECTL d = StoreRect(r, o);
-            std::vector<uint32_t> px;
-            int width = d.xRight - d.xLeft;
-            px.reserve(static_cast<size_t>(width) * (d.yTop - d.yBottom));
-            for (int y = d.yBottom; y < d.yTop; ++y) {
-                const uint32_t* src = store.Row(y - ddy) + d.xLeft - ddx;
-                px.insert(px.end(), src, src + width);
-            }
-            saved.push_back(std::move(px));
-        }
-        for (size_t i = 0; i < saved.size(); ++i) {
-            RECTL d = StoreRect(moved.Rects()[i], o);
-            int width = d.xRight - d.xLeft;
-            const uint32_t* src = saved[i].data();
-            for (int y = d.yBottom; y < d.yTop; ++y, src += width)
-                std::memcpy(store.Row(y) + d.xLeft, src, sizeof(uint32_t) * width);
-            MarkDirty(top, d);
-        }
-    }
+    if (top && top->top && (dx != 0 || dy != 0) && !moved.Empty())
+        MovePixels(top, moved.Rects(), StoreOrigin(w), dx, dy);
 
     // Pending invalid parts of the scrolled area move with the pixels.
     RectList pending = w->update;

@@ -30,6 +30,7 @@
 #include "display/driver.h"
 #include "hooks.h"
 #include "os2.h"
+#include "posted.h"
 #include "region.h"
 
 #include <atomic>
@@ -73,6 +74,7 @@ struct SentMessage {
 // A presentation space the layer made for a window; it lives in the queue of the thread that
 // asked for it, the only thread that draws with it.
 struct PsInfo {
+    HPS hps = 0;
     HWND hwnd = 0;
     bool ownedByPaint = false; // made by WinBeginPaint, released by WinEndPaint
     bool programPs = false;    // the program's own space, re-clipped for a paint
@@ -91,14 +93,14 @@ struct Queue {
     HMQ hmq = 0;
     HAB hab = 0;
     std::thread::id thread;
-    std::deque<QMSG> posted;
+    PostedMessages posted;
     std::deque<SentMessage*> sent; // sends from other threads, waiting for this thread
     std::condition_variable wakeup;
     bool sleepingInDriver = false;
     std::vector<Timer> timers;
     size_t capacity = 1u << 20;
     std::vector<ForeignInvalidation> invalidations; // from other threads, under the lock
-    std::map<HPS, PsInfo> spaces;                   // the owner thread's alone
+    std::vector<PsInfo> spaces; // the owner thread's alone; keeps its room for the next paint
 };
 
 // What only a top-level window has: its backing store and its host window. The store holds

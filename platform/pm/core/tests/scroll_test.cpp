@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -142,6 +143,41 @@ TEST_F(ScrollTest, ChildrenKeepTheirPixelsAndTheirPartOfTheUpdate) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
     EXPECT_EQ(WindowPixel(hwnd, W - 12, H - 5), ColumnColour(W - 11));
+}
+
+TEST_F(ScrollTest, EveryPelMovesFromWhereItWasInEveryDirection) {
+    // A child narrower than the moves, in a parent that leaves it out: what moves is bands of
+    // several rectangles, some of them the sources of others.
+    WinSetWindowBits(hwnd, QWL_STYLE, WS_CLIPCHILDREN, WS_CLIPCHILDREN);
+    const RECTL hole{60, 12, 62, 30};
+    ASSERT_TRUE(WinCreateWindow(hwnd, pmtest::kRecorderClass, "", WS_VISIBLE, hole.xLeft,
+                                hole.yBottom, hole.xRight - hole.xLeft, hole.yTop - hole.yBottom,
+                                hwnd, HWND_TOP, 2, nullptr, nullptr));
+    ASSERT_TRUE(PumpUntilIdle());
+    auto movable = [&](LONG x, LONG y) {
+        return x >= 0 && y >= 0 && x < W && y < H &&
+               !(x >= hole.xLeft && x < hole.xRight && y >= hole.yBottom && y < hole.yTop);
+    };
+    const LONG moves[][2] = {{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {3, 3}, {-3, 3}, {3, -3}, {-3, -3}};
+    for (auto [dx, dy] : moves) {
+        std::vector<uint32_t> before(W * H);
+        for (LONG y = 0; y < H; ++y)
+            for (LONG x = 0; x < W; ++x) { // every pel its own colour
+                RECTL pel{x, y, x + 1, y + 1};
+                WinFillRect(hps, &pel, static_cast<LONG>(0x010000u + (x << 8) + y));
+                before[y * W + x] = WindowPixel(hwnd, x, y);
+            }
+        ASSERT_NE(WinScrollWindow(hwnd, dx, dy, nullptr, nullptr, 0, nullptr, 0), RGN_ERROR);
+        int wrong = 0;
+        for (LONG y = 0; y < H; ++y)
+            for (LONG x = 0; x < W; ++x) {
+                bool moved = movable(x, y) && movable(x - dx, y - dy);
+                uint32_t expected = moved ? before[(y - dy) * W + x - dx] : before[y * W + x];
+                if (WindowPixel(hwnd, x, y) != expected && wrong++ == 0)
+                    ADD_FAILURE() << "by " << dx << "," << dy << ": pel " << x << "," << y;
+            }
+        EXPECT_EQ(wrong, 0) << "by " << dx << "," << dy;
+    }
 }
 
 TEST_F(ScrollTest, WindowLargerThanAnyStoreScrollsWithinWhatItHolds) {
