@@ -118,9 +118,11 @@ void HeadlessDriver::Present(WindowId id, const Surface& store, const std::vecto
 bool HeadlessDriver::WaitEvent(Event& event, int timeoutMs) {
     std::unique_lock guard(lock_);
     auto ready = [this] { return !events_.empty() || woken_; };
+    // A look without a wait never sleeps: a wait for no time still arms a timer, and the
+    // thread sleeps until its slack has passed.
     if (timeoutMs < 0)
         wakeup_.wait(guard, ready);
-    else
+    else if (timeoutMs > 0)
         wakeup_.wait_for(guard, std::chrono::milliseconds(timeoutMs), ready);
     if (events_.empty()) {
         woken_ = false;
