@@ -20,13 +20,21 @@ std::atomic<int> nextSocket{3};
 // closer to the one that made it.
 constexpr std::chrono::milliseconds kShareFor{500};
 
+// A keyed table, its last reading parsed, and the lock of both.
+struct KeyedHostTable {
+    explicit KeyedHostTable(const char* path) : text(path, true) {}
+    std::mutex lock;
+    so32::ProcTable text;
+    so32::KeyedTable parsed;
+};
+
+// Each table has a lock of its own: requests that come together wait only for the reading of
+// the table they share.
 struct HostTables {
-    std::mutex lock; // every request, one at a time
-    so32::ProcTable snmp{"/proc/net/snmp", true};
-    so32::ProcTable netstat{"/proc/net/netstat", true};
+    KeyedHostTable snmp{"/proc/net/snmp"};
+    KeyedHostTable netstat{"/proc/net/netstat"};
+    std::mutex devLock; // dev and classes
     so32::ProcTable dev{"/proc/net/dev", false};
-    so32::KeyedTable snmpParsed;
-    so32::KeyedTable netstatParsed;
     so32::InterfaceClassifier classes{"/sys/class/net"};
 };
 
@@ -36,13 +44,35 @@ HostTables& Tables() {
     return *tables;
 }
 
-// The parsed table, parsed again only when its text was read again.
-const so32::KeyedTable& Parsed(so32::ProcTable& table, so32::KeyedTable& parsed) {
-    table.With(kShareFor, [&](std::string_view text, bool fresh) {
+// The charts that sample in one period ask at the same clock tick, and a reading holds its
+// table's lock for some microseconds: less than falling asleep and being woken again costs, so
+// a request waits awake for a while before it sleeps.
+constexpr std::chrono::microseconds kWaitAwake{50};
+
+std::unique_lock<std::mutex> Take(std::mutex& lock) {
+    std::unique_lock<std::mutex> held(lock, std::try_to_lock);
+    if (held)
+        return held;
+    auto until = std::chrono::steady_clock::now() + kWaitAwake;
+    while (!held.try_lock()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            held.lock();
+            break;
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    return held;
+}
+
+// The parsed table, parsed again only when its text was read again. Called with its lock held.
+const so32::KeyedTable& Parsed(KeyedHostTable& table) {
+    table.text.With(kShareFor, [&](std::string_view text, bool fresh) {
         if (fresh)
-            so32::ParseKeyedTable(text, parsed);
+            so32::ParseKeyedTable(text, table.parsed);
     });
-    return parsed;
+    return table.parsed;
 }
 
 } // namespace
@@ -67,12 +97,12 @@ __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* 
     if (socket < 0 || buffer == nullptr)
         return -1;
     HostTables& tables = Tables();
-    std::lock_guard guard(tables.lock);
     switch (request) {
     case SIOSTATIP: {
         if (size < IPSTAT_SIZE)
             return -1;
-        const so32::KeyedTable& snmp = Parsed(tables.snmp, tables.snmpParsed);
+        auto held = Take(tables.snmp.lock);
+        const so32::KeyedTable& snmp = Parsed(tables.snmp);
         if (snmp.find("Ip") == snmp.end())
             return -1;
         so32::FillIpStat(snmp, buffer);
@@ -81,6 +111,7 @@ __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* 
     case SIOSTATIF: {
         if (size < IFSTAT_SIZE)
             return -1;
+        auto held = Take(tables.devLock);
         return tables.dev.With(kShareFor, [&](std::string_view dev, bool) {
             if (dev.empty())
                 return -1;
@@ -91,10 +122,15 @@ __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* 
     case SIOSTATTCP: {
         if (size < TCPSTAT_SIZE)
             return -1;
-        const so32::KeyedTable& snmp = Parsed(tables.snmp, tables.snmpParsed);
+        // netstat first: the snmp table, which the IP requests share, is held only for its
+        // own part. No request takes the two locks the other way round.
+        auto heldNetstat = Take(tables.netstat.lock);
+        const so32::KeyedTable& netstat = Parsed(tables.netstat);
+        auto heldSnmp = Take(tables.snmp.lock);
+        const so32::KeyedTable& snmp = Parsed(tables.snmp);
         if (snmp.find("Tcp") == snmp.end())
             return -1;
-        so32::FillTcpStat(snmp, Parsed(tables.netstat, tables.netstatParsed), buffer);
+        so32::FillTcpStat(snmp, netstat, buffer);
         return 0;
     }
     default:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,30 @@ TEST(HostModule, CountersRiseWithLoopbackTraffic) {
 
     char tcp[TCPSTAT_SIZE];
     EXPECT_EQ(ioctl(s, SIOSTATTCP, tcp, sizeof tcp), 0);
+}
+
+TEST(HostModule, RequestsOfSeveralThreadsAtOnceAreAllAnswered) {
+    Module m("so32dll.dll");
+    ASSERT_NE(m.handle, nullptr) << dlerror();
+    auto sock = m.Entry<PFNSOCKET>("SOCKET");
+    auto ioctl = m.Entry<PFNIOCTL>("IOCTL");
+    int s = sock(AF_INET, SOCK_DGRAM, 0);
+    // As the charts ask: two IP charts each with both of their requests, and the TCP chart.
+    const std::vector<std::vector<int>> asks = {
+        {SIOSTATIP, SIOSTATIF}, {SIOSTATIP, SIOSTATIF}, {SIOSTATTCP}};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (const auto& requests : asks)
+        threads.emplace_back([&, requests] {
+            char buf[IFSTAT_SIZE];
+            for (int round = 0; round < 300; ++round)
+                for (int request : requests)
+                    if (ioctl(s, request, buf, sizeof buf) != 0)
+                        ++failed;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failed, 0);
 }
 
 TEST(HostModule, RefusesWhatItCannotAnswer) {
