@@ -121,25 +121,8 @@ void LetFaceGo(FT_Face face) {
     faces.erase(it);
 }
 
-// fontconfig's parsed configuration is most of what it costs: it is loaded for a burst of
-// lookups and let go once the program waits (ReleaseFontLookup). Each face a name has found is
-// kept, so fonts of a name already seen need no lookup.
-std::atomic<bool> lookupLoaded{false};
-
+// With fontconfig's configuration loaded.
 bool LookUpFace(const FontName& name, FaceFile& found) {
-    if (!lookupLoaded) {
-        if (!FcInit())
-            return false;
-        lookupLoaded = true;
-        static const bool finiAtExit = [] {
-            std::atexit([] { // fontconfig keeps its caches until told to let go
-                if (lookupLoaded)
-                    FcFini();
-            });
-            return true;
-        }();
-        (void)finiAtExit;
-    }
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return false;
@@ -169,21 +152,41 @@ bool LookUpFace(const FontName& name, FaceFile& found) {
     return ok;
 }
 
-// Under FontLock.
-bool MatchFace(const FontName& name, FaceFile& found) {
-    static auto* known = new std::map<std::tuple<std::string, bool, bool>, FaceFile>;
-    std::string face = name.face;
-    for (char& c : face)
+// A lookup depends on the families a name stands for and its emphasis alone.
+using FaceKey = std::tuple<std::string, bool, bool>;
+FaceKey KeyOf(const FontName& name) {
+    std::string family = FamiliesFor(name.face).front();
+    for (char& c : family)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto key = std::make_tuple(std::move(face), name.bold, name.italic);
+    return {std::move(family), name.bold, name.italic};
+}
+
+// Under FontLock. fontconfig's parsed configuration is most of what it costs: it is loaded for
+// one lookup and let go at once, so it never lies in memory beside the windows' pictures. The
+// same load finds the regular faces of the standard families, which most names stand for, and
+// every face found is kept: a later font of those needs no load.
+bool MatchFace(const FontName& name, FaceFile& found) {
+    static auto* known = new std::map<FaceKey, FaceFile>;
+    FaceKey key = KeyOf(name);
     if (auto it = known->find(key); it != known->end()) {
         found = it->second;
         return true;
     }
-    if (!LookUpFace(name, found))
+    if (!FcInit())
         return false;
-    known->emplace(std::move(key), found);
-    return true;
+    bool ok = LookUpFace(name, found);
+    if (ok)
+        known->emplace(std::move(key), found);
+    for (const char* standard : {"Helv", "Tms Rmn", "Courier"}) {
+        FontName regular;
+        regular.face = standard;
+        FaceFile file;
+        if (!known->contains(KeyOf(regular)) && LookUpFace(regular, file))
+            known->emplace(KeyOf(regular), file);
+    }
+    FcFini();
+    malloc_trim(0); // what the configuration held lay between blocks still in use
+    return ok;
 }
 
 int Ceil26(FT_Pos v) {
@@ -371,23 +374,13 @@ std::atomic<SweepClock::rep> nextSweep{0}; // 0 until the first wait starts the 
 
 } // namespace
 
-void ReleaseFontLookup() {
+void ReleaseUnusedFonts() {
     SweepClock::rep now = SweepClock::now().time_since_epoch().count();
     SweepClock::rep due = nextSweep.load(std::memory_order_relaxed);
     if (due == 0)
         nextSweep.compare_exchange_strong(due, now + kFontKeptUnused.count());
     else if (now >= due && nextSweep.compare_exchange_strong(due, now + kFontKeptUnused.count()))
         LetUnusedFontsGo();
-    if (!lookupLoaded)
-        return;
-    {
-        std::lock_guard guard(FontLock());
-        if (!lookupLoaded)
-            return;
-        FcFini();
-        lookupLoaded = false;
-    }
-    malloc_trim(0); // what the configuration held lay between blocks still in use
 }
 
 void LetUnusedFontsGo() {

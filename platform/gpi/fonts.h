@@ -60,9 +60,9 @@ class Font {
 };
 
 std::recursive_mutex& FontLock();
-// Lets fontconfig's configuration go until the next face is looked up, and about every half
-// minute the fonts not used meanwhile; call it when the program waits for input.
-void ReleaseFontLookup();
+// Lets the fonts go that were not used for about half a minute; call it when the program
+// waits for input.
+void ReleaseUnusedFonts();
 // Lets the fonts go that were not used since the last call: their glyphs, their sizes and
 // the faces no other font uses. A name used again makes its font anew, without a lookup.
 void LetUnusedFontsGo();

@@ -66,23 +66,6 @@ TEST(Fonts, TmsRmnIsASerifFaceAndHelvASansFace) {
     EXPECT_EQ(sans.find("Serif"), std::string::npos) << sans;
 }
 
-// fontconfig is let go while the program waits: faces of names seen before stay known, and a
-// new name is looked up afresh.
-TEST(Fonts, FacesAreFoundAfterTheLookupIsLetGo) {
-    std::lock_guard guard(os2::gpi::FontLock());
-    if (os2::gpi::FontFor("12.Tms Rmn").renderedFamily.empty())
-        GTEST_SKIP() << "no fonts installed";
-    os2::gpi::ReleaseFontLookup();
-    os2::gpi::ReleaseFontLookup();
-    std::string serif = os2::gpi::FontFor("15.tms rmn").renderedFamily;
-    std::string mono = os2::gpi::FontFor("11.Courier").renderedFamily;
-    os2::gpi::ReleaseFontLookup();
-    std::string bold = os2::gpi::FontFor("11.Courier.Bold").renderedFamily;
-    EXPECT_NE(serif.find("Serif"), std::string::npos) << serif;
-    EXPECT_NE(mono.find("Mono"), std::string::npos) << mono;
-    EXPECT_NE(bold.find("Mono"), std::string::npos) << bold;
-}
-
 namespace {
 
 // Whether a file whose path holds `part` is mapped into this process, as FreeType maps faces.
@@ -96,6 +79,25 @@ bool FileMapped(const std::string& part) {
 }
 
 } // namespace
+
+// fontconfig is let go after each lookup (its cache files are mapped no more): faces of names
+// seen before stay known, the standard families' are found by the first load, and a new name
+// is looked up afresh.
+TEST(Fonts, FacesAreFoundAfterTheLookupIsLetGo) {
+    std::lock_guard guard(os2::gpi::FontLock());
+    if (os2::gpi::FontFor("12.Tms Rmn").renderedFamily.empty())
+        GTEST_SKIP() << "no fonts installed";
+    EXPECT_FALSE(FileMapped("/fontconfig/"));
+    std::string serif = os2::gpi::FontFor("15.tms rmn").renderedFamily;
+    std::string times = os2::gpi::FontFor("15.Times New Roman").renderedFamily;
+    std::string mono = os2::gpi::FontFor("11.Courier").renderedFamily;
+    std::string bold = os2::gpi::FontFor("11.Courier.Bold").renderedFamily;
+    EXPECT_FALSE(FileMapped("/fontconfig/"));
+    EXPECT_NE(serif.find("Serif"), std::string::npos) << serif;
+    EXPECT_EQ(times, serif);
+    EXPECT_NE(mono.find("Mono"), std::string::npos) << mono;
+    EXPECT_NE(bold.find("Mono"), std::string::npos) << bold;
+}
 
 // A font not used between two sweeps goes, and with the last font of its file the face and
 // the file's mapping; its name makes it anew, the same as before.

@@ -194,12 +194,10 @@ bool FindMessage(Queue& q, QMSG& out, HWND filter, ULONG first, ULONG last, bool
 // Blocks until something may have arrived for the queue. The keeper of the virtual clock
 // waits for its next timer by letting the time pass.
 void WaitForWork(Queue& q) {
-    // Fonts are let go before the pictures go out: the pages a large picture takes on its way
-    // (the shared ring) need not come on top of fontconfig's.
-    gpi::ReleaseFontLookup();
+    PresentAll();
+    gpi::ReleaseUnusedFonts();
     if (G().topLevelFreed.exchange(false))
         malloc_trim(0);
-    PresentAll();
     lastPresent = Clock::now();
     int timeout = MsUntilNextTimer(q);
     if (timeout >= 0 && os2::dos::KeepsVirtualTime()) {
