@@ -3,8 +3,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include <dirent.h>
+#include <unistd.h>
 
 // The C library's allocator under the names it exports beside malloc's: the malloc below
 // replaces the library's for the whole program, its libraries too, counts and hands on.
@@ -41,6 +45,44 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 uint64_t bench::Allocations() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// Nanoseconds on a CPU of the program's threads but the calling one.
+uint64_t OtherThreadsRunTime() {
+    uint64_t total = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    const long self = static_cast<long>(gettid());
+    while (dirent* e = readdir(tasks)) {
+        long tid = std::atol(e->d_name);
+        if (tid <= 0 || tid == self)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%ld/schedstat", tid);
+        if (FILE* f = std::fopen(path, "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(f, "%llu", &ns) == 1)
+                total += ns;
+            std::fclose(f);
+        }
+    }
+    closedir(tasks);
+    return total;
+}
+
+} // namespace
+
+void bench::AwaitQuietThreads() {
+    uint64_t last = OtherThreadsRunTime();
+    for (int quiet = 0, looks = 0; quiet < 3 && looks < 300; ++looks) {
+        usleep(10000);
+        uint64_t now = OtherThreadsRunTime();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
 }
 
 extern "C" {

@@ -33,15 +33,22 @@ void BM_ChartSampleEndToEnd(benchmark::State& state) {
         return;
     }
     os2::pm::PumpUntilIdle(5000);
-    long long value = 0;
-    auto sample = [&] {
-        value = (value + 7919) % 100000;
+    auto show = [&](long long value) {
         WinPostMsg(client, CHM_SAMPLE, MPFROMLONGLONG(value), MPFROMLONG(CLR_NEUTRAL));
         WinPostMsg(client, CHM_READOUTS, MPFROMLONGLONG(value), MPFROMLONGLONG(value / 3));
         os2::pm::PumpUntilIdle(5000);
     };
-    for (int i = 0; i < 200; ++i) // past the first screenful, as a running chart is
+    long long value = 0;
+    auto sample = [&] {
+        value = (value + 7919) % 100000;
+        show(value);
+    };
+    // Past the first screenful, as a running chart is, with every character the read-outs of
+    // the loop show drawn once: "1,000" is the only kind of text with a comma.
+    for (int i = 0; i < 200; ++i)
         sample();
+    show(1000);
+    bench::AwaitQuietThreads();
     uint64_t before = bench::Allocations();
     for (auto _ : state)
         sample();
