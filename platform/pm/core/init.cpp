@@ -39,8 +39,11 @@ bool HeadlessFromEnvironment(int& w, int& h) {
     return true;
 }
 
-// The driver as other threads see it (test hooks, the bell): published once it is complete.
+// The driver as other threads see it (test hooks, the bell, posters waking the display
+// thread): published once it is complete.
 std::atomic<display::Driver*> publishedDriver{nullptr};
+// Held by a wake-up from outside the windows' lock, so that the driver outlives it.
+std::mutex wakeLock;
 
 bool OpenDisplay() {
     int w = 0, h = 0, scale = 1;
@@ -74,6 +77,12 @@ void UseHeadlessDisplay(int width, int height, int scale) {
 
 display::Driver* CurrentDriver() {
     return publishedDriver.load(std::memory_order_acquire);
+}
+
+void WakeDriver() {
+    std::lock_guard<std::mutex> guard(wakeLock);
+    if (auto* driver = publishedDriver.load(std::memory_order_acquire))
+        driver->Wake();
 }
 
 } // namespace os2::pm
@@ -119,7 +128,10 @@ BOOL APIENTRY WinTerminate(HAB) {
             G().driver->DestroyTopLevel(w->top->driverId);
     G().desktop.focus = G().desktop.active = G().desktop.capture = 0;
     G().clicks.lastButton = 0;
-    publishedDriver.store(nullptr, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> guard(wakeLock);
+        publishedDriver.store(nullptr, std::memory_order_release);
+    }
     G().driver.reset();
     return TRUE;
 }

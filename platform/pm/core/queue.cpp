@@ -62,16 +62,41 @@ QMSG MakeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return m;
 }
 
-// Puts a message on a queue and wakes its thread. Called with the lock held.
-bool PushLocked(Queue& q, const QMSG& m) {
-    if (q.posted.size() >= q.capacity) {
-        SetError(PMERR_QUEUE_FULL);
+// Tells the queue's waiting threads; true when its owner sleeps in the driver's wait, which
+// must then be woken. Called with the lock held.
+bool TellLocked(Queue& q) {
+    q.wakeup.notify_all();
+    if (!q.sleepingInDriver || !G().driver)
         return false;
-    }
-    q.posted.push_back(m);
-    WakeLocked(q);
+    // One wake-up is enough until the owner looks at its queue again.
+    q.sleepingInDriver = false;
     return true;
 }
+
+// Puts a message on a queue, under the lock, and wakes its thread once the lock is let go: the
+// woken thread's first act is to take the lock, which the poster no longer holds by then.
+class Poster {
+  public:
+    Poster() : guard_(G().lock) {}
+    ~Poster() {
+        guard_.unlock();
+        if (wakeDriver_)
+            WakeDriver();
+    }
+    bool Push(Queue& q, const QMSG& m) {
+        if (q.posted.size() >= q.capacity) {
+            SetError(PMERR_QUEUE_FULL);
+            return false;
+        }
+        q.posted.push_back(m);
+        wakeDriver_ = TellLocked(q) || wakeDriver_;
+        return true;
+    }
+
+  private:
+    std::unique_lock<std::mutex> guard_;
+    bool wakeDriver_ = false;
+};
 
 // Something arrived that the owner must look at before it waits. Called with the lock held.
 bool WorkWaiting(const Queue& q) {
@@ -244,12 +269,8 @@ void WakeQueuesOnClockSteps() {
 } // namespace
 
 void WakeLocked(Queue& q) {
-    q.wakeup.notify_all();
-    if (q.sleepingInDriver && G().driver) {
-        // One wake-up is enough until the owner looks at its queue again.
-        q.sleepingInDriver = false;
+    if (TellLocked(q))
         G().driver->Wake();
-    }
 }
 
 std::shared_ptr<Queue> ThreadQueue() {
@@ -259,23 +280,22 @@ std::shared_ptr<Queue> ThreadQueue() {
 }
 
 bool PostTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    std::lock_guard<std::mutex> guard(G().lock);
+    Poster poster;
     auto it = G().windows.find(hwnd);
     if (it == G().windows.end() || !it->second->queue) {
         SetError(PMERR_INVALID_HWND);
         return false;
     }
-    return PushLocked(*it->second->queue, MakeMessage(hwnd, msg, mp1, mp2));
+    return poster.Push(*it->second->queue, MakeMessage(hwnd, msg, mp1, mp2));
 }
 
 bool PostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, POINTL desktop) {
-    std::lock_guard<std::mutex> guard(G().lock);
+    Poster poster;
     pointer = desktop;
     auto it = G().windows.find(hwnd);
     if (it == G().windows.end() || !it->second->queue)
         return false;
-    QMSG m = MakeMessage(hwnd, msg, mp1, mp2);
-    return PushLocked(*it->second->queue, m);
+    return poster.Push(*it->second->queue, MakeMessage(hwnd, msg, mp1, mp2));
 }
 
 POINTL DispatchedPointer() {
@@ -451,20 +471,20 @@ MRESULT APIENTRY WinDispatchMsg(HAB, PQMSG pqmsg) {
 
 BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (hwnd == 0) {
-        std::lock_guard<std::mutex> guard(G().lock);
+        Poster poster;
         auto it = G().queues.find(std::this_thread::get_id());
         if (it == G().queues.end())
             return FALSE;
-        return PushLocked(*it->second, MakeMessage(0, msg, mp1, mp2));
+        return poster.Push(*it->second, MakeMessage(0, msg, mp1, mp2));
     }
     return PostTo(hwnd, msg, mp1, mp2);
 }
 
 BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    std::lock_guard<std::mutex> guard(G().lock);
+    Poster poster;
     for (auto& [tid, q] : G().queues)
         if (q->hmq == hmq)
-            return PushLocked(*q, MakeMessage(0, msg, mp1, mp2));
+            return poster.Push(*q, MakeMessage(0, msg, mp1, mp2));
     return FALSE;
 }
 

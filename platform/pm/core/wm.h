@@ -235,6 +235,8 @@ void DropHandlePaints(Window* w);
 bool PostTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Wakes the queue's thread, inside the driver's wait if it sleeps there; with the lock held.
 void WakeLocked(Queue& q);
+// Makes the driver's wait return; safe from any thread, without the lock (init.cpp).
+void WakeDriver();
 bool PostInput(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, POINTL desktop);
 POINTL DispatchedPointer();
 
