@@ -108,15 +108,27 @@ on_fail() {
 
 "${die_with_script[@]}" "${R[@]}" python3 "$here/load.py" sink 10.231.0.2 5001 &
 E2E_PIDS+=($!)
-(cd "$TAV_BUILD_DIR/dist" && exec "${die_with_script[@]}" "${S[@]}" "$TAV_BUILD_DIR/bin/tavrelon") \
-    >"$E2E_TMP/monitor.out" 2>&1 &
-E2E_PIDS+=($!)
-chart=$(wait_window "Tcp GvB" 20) || fail "Tcp GvB did not open"
-xdotool windowmove "$chart" 100 100
-wait_at "$chart" 100 100 || fail "Tcp GvB did not move"
-read -r x y w h < <(geometry "$chart")
+# The monitor, with a new strip each time it starts; its chart at 100,100.
+monitor=
+start_monitor() {
+    if [ -n "$monitor" ]; then
+        kill "$monitor" 2>/dev/null || true
+        wait "$monitor" 2>/dev/null || true
+        wait_shown "Tcp GvB" 0 || fail "Tcp GvB stayed after its monitor ended"
+    fi
+    (cd "$TAV_BUILD_DIR/dist" && exec "${die_with_script[@]}" "${S[@]}" "$TAV_BUILD_DIR/bin/tavrelon") \
+        >>"$E2E_TMP/monitor.out" 2>&1 &
+    monitor=$!
+    E2E_PIDS+=("$monitor")
+    chart=$(wait_window "Tcp GvB" 20) || fail "Tcp GvB did not open"
+    xdotool windowmove "$chart" 100 100
+    wait_at "$chart" 100 100 || fail "Tcp GvB did not move"
+    read -r x y w h < <(geometry "$chart")
+}
+start_monitor
 
-streamed=$(((period + 8) * ${#cases[@]} + 10))
+# Room for one case measured again.
+streamed=$(((period + 8) * (${#cases[@]} + 1) + 20))
 listening() { "${R[@]}" ss -ltn | grep -q ':5001 '; }
 wait_for 10 listening || fail "the receiver does not listen"
 "${die_with_script[@]}" "${S[@]}" python3 "$here/load.py" segments 10.231.0.2 5001 "$streamed" &
@@ -139,8 +151,10 @@ statistics() {
         print s, m, a }'
 }
 
-shown_bars=0 heavy=
-for case in "${cases[@]}"; do
+shown_bars=0 heavy= again=
+next=0
+while [ "$next" -lt ${#cases[@]} ]; do
+    case=${cases[$next]}
     receive "$case"
     attempts=""
     if [ "$case" = unanswered ]; then
@@ -162,12 +176,26 @@ for case in "${cases[@]}"; do
         screenshot "$shot"
         read -r scale max average < <(statistics)
         screenshot "$E2E_TMP/after.png"
-        values=$(python3 "$here/barvalues.py" "$shot" "$x" "$y" "$w" "$h" "$scale") ||
-            fail "the bars of '$case' cannot be read back at scale $scale"
+        values=$(python3 "$here/barvalues.py" "$shot" "$x" "$y" "$w" "$h" "$scale") || {
+            values=
+            break
+        }
         [ "$(python3 "$here/barvalues.py" "$E2E_TMP/after.png" "$x" "$y" "$w" "$h" "$scale" \
             2>/dev/null)" = "$values" ] && break
     done
     [ -z "$attempts" ] || kill "$attempts" 2>/dev/null || true
+    if [ -z "$values" ]; then
+        # A period in which TCP did little but retransmit (a segment lost again and again
+        # backs off for seconds) plots a share near 100 %, and the strip keeps that scale for
+        # minutes: above its 41 rows, bars of other samples look alike. Once in a run, such a
+        # case is measured again on a new strip.
+        [ -z "$again" ] && [ "$scale" -gt 40 ] 2>/dev/null ||
+            fail "the bars of '$case' cannot be read back at scale $scale"
+        again=1
+        echo "$case: a scale of $scale, measured again on a new strip"
+        start_monitor
+        continue
+    fi
     # The samples that lie inside the period: the newest, one period of 2 s each, less one
     # that may have begun before it.
     samples=$((period / 2 - 1))
@@ -191,6 +219,7 @@ for case in "${cases[@]}"; do
         fail "no segment was retransmitted with '$case': the drop rule did not work"
     # Much loss stands out as bars; a little may round to none.
     case $case in loss-10% | unanswered) heavy=1 shown_bars=$((shown_bars + bars)) ;; esac
+    next=$((next + 1))
 done
 cp "$E2E_TMP/tcploss-${cases[-1]}.png" "$E2E_ARTIFACTS/tcploss-${cases[-1]}.png"
 [ -z "$heavy" ] || [ "$shown_bars" -gt 0 ] || fail "Tcp GvB showed no bars under loss"
