@@ -127,12 +127,16 @@ start_monitor() {
 }
 start_monitor
 
-# Room for one case measured again.
-streamed=$(((period + 8) * (${#cases[@]} + 1) + 20))
+# The stream outlives the cases, however slowly they go: the script's end ends it.
+streamed=600
 listening() { "${R[@]}" ss -ltn | grep -q ':5001 '; }
 wait_for 10 listening || fail "the receiver does not listen"
 "${die_with_script[@]}" "${S[@]}" python3 "$here/load.py" segments 10.231.0.2 5001 "$streamed" &
 E2E_PIDS+=($!)
+# Connected before any loss: a lost SYN, sent again before the stream begins, would be a period
+# of one segment sent and one retransmitted, a share of 100 %.
+connected() { "${S[@]}" ss -Htn state established '( dport = :5001 )' | grep -q .; }
+wait_for 10 connected || fail "the stream did not connect"
 
 # The statistics box of the chart: a double click on its strip, read from the log of shown
 # boxes, then closed by its OK button. Prints "scale max average".
