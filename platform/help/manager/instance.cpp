@@ -69,12 +69,12 @@ HWND ErrorWindow(const Instance& inst) {
 }
 
 const Panel* LookUpPanel(const Instance& inst, MPARAM mp1, MPARAM mp2) {
-    for (const HelpFile& library : inst.libraries) {
+    for (const auto& library : inst.libraries) {
         const Panel* panel = nullptr;
         if (LONGFROMMP(mp2) == HM_RESOURCEID)
-            panel = library.FindById(SHORT1FROMMP(mp1));
+            panel = library->FindById(SHORT1FROMMP(mp1));
         else if (LONGFROMMP(mp2) == HM_PANELNAME && PVOIDFROMMP(mp1))
-            panel = library.FindByName(static_cast<const char*>(PVOIDFROMMP(mp1)));
+            panel = library->FindByName(static_cast<const char*>(PVOIDFROMMP(mp1)));
         if (panel)
             return panel;
     }
@@ -149,7 +149,7 @@ HWND APIENTRY WinCreateHelpInstance(HAB hab, PHELPINIT init) {
         init->ulReturnCode = HMERR_INVALID_PARAMETER;
         return NULLHANDLE;
     }
-    std::vector<HelpFile> libraries;
+    std::vector<std::shared_ptr<const HelpFile>> libraries;
     for (const std::string& name :
          SplitLibraryNames(init->pszHelpLibraryName ? init->pszHelpLibraryName : "")) {
         auto path = FindHelpFile(name);
@@ -157,12 +157,12 @@ HWND APIENTRY WinCreateHelpInstance(HAB hab, PHELPINIT init) {
             init->ulReturnCode = HMERR_OPEN_LIB_FILE;
             return NULLHANDLE;
         }
-        auto file = LoadHelpFile(path->string());
+        auto file = LoadSharedHelpFile(*path);
         if (!file) {
             init->ulReturnCode = HMERR_READ_LIB_FILE;
             return NULLHANDLE;
         }
-        libraries.push_back(std::move(*file));
+        libraries.push_back(std::move(file));
     }
 
     Instance* inst = CreateInstance(hab);

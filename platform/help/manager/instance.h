@@ -7,6 +7,7 @@
 
 #include <os2.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct Instance : pm::WindowData {
     HAB hab = 0;
     std::string windowTitle;
     bool hasHelpTable = false;
-    std::vector<HelpFile> libraries;
+    std::vector<std::shared_ptr<const HelpFile>> libraries; // never null
     HWND requester = 0;           // the associated window whose help request came last
     HWND asker = 0;               // the window that made that request: an owned box, say
     HWND activeWindow = 0;        // HM_SET_ACTIVE_WINDOW: help windows go beside it

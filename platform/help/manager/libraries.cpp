@@ -3,7 +3,11 @@
 
 #include "dos/system.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace os2::help {
@@ -45,7 +49,48 @@ std::string Join(const std::string& folder, std::string_view name) {
     return full;
 }
 
+// A loaded file and what it was on disk when it was read.
+struct LoadedFile {
+    std::weak_ptr<const HelpFile> file;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+};
+
+bool SameFile(const LoadedFile& loaded, const struct stat& st) {
+    return loaded.device == st.st_dev && loaded.inode == st.st_ino && loaded.size == st.st_size &&
+           loaded.modified.tv_sec == st.st_mtim.tv_sec &&
+           loaded.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
 } // namespace
+
+std::shared_ptr<const HelpFile> LoadSharedHelpFile(const std::filesystem::path& hostPath,
+                                                   std::string* error) {
+    // Each thread's windows may make instances of the same libraries.
+    static std::mutex lock;
+    static std::map<std::string, LoadedFile, std::less<>> loaded;
+
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) {
+        if (error)
+            *error = "cannot open";
+        return nullptr;
+    }
+    std::lock_guard held(lock);
+    std::erase_if(loaded, [](const auto& entry) { return entry.second.file.expired(); });
+    auto at = loaded.find(hostPath.native());
+    if (at != loaded.end() && SameFile(at->second, st))
+        if (auto file = at->second.file.lock())
+            return file;
+    auto parsed = LoadHelpFile(hostPath.native(), error);
+    if (!parsed)
+        return nullptr;
+    auto file = std::make_shared<const HelpFile>(std::move(*parsed));
+    loaded[hostPath.native()] = LoadedFile{file, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return file;
+}
 
 std::optional<std::filesystem::path> FindHelpFile(std::string_view name) {
     if (name.empty())

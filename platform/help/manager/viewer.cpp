@@ -17,7 +17,7 @@ HWND OpenHelpViewer(HAB hab, std::string_view file, std::string_view topic, std:
     if (!path)
         return fail("cannot find " + std::string(file));
     std::string why;
-    auto loaded = LoadHelpFile(path->string(), &why);
+    auto loaded = LoadSharedHelpFile(*path, &why);
     if (!loaded)
         return fail(std::string(file) + ": " + why);
 
@@ -26,8 +26,8 @@ HWND OpenHelpViewer(HAB hab, std::string_view file, std::string_view topic, std:
         return fail("cannot create the help window");
     inst->windowTitle = loaded->title.empty() ? std::string(file) : loaded->title;
     inst->quitOnClose = true;
-    inst->libraries.push_back(std::move(*loaded));
-    const HelpFile& library = inst->libraries.back();
+    inst->libraries.push_back(loaded);
+    const HelpFile& library = *loaded;
     const Panel* panel = topic.empty()
                              ? (library.panels.empty() ? nullptr : &library.panels.front())
                              : library.FindByName(topic);

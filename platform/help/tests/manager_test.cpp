@@ -5,6 +5,7 @@
 #include "viewer.h"
 
 #include "display/headless/headless_driver.h"
+#include "manager/libraries.h"
 #include "testing/dialogs/dialogs.h"
 
 #include <vector>
@@ -107,6 +108,41 @@ TEST_F(HelpManager, CurrentDirectoryComesBeforeTheHelpPath) {
                                     MPFROMSHORT(HM_RESOURCEID))),
               0);
     WinDestroyHelpInstance(instance);
+}
+
+// Every chart makes an instance of the same library: it is read once while they hold it, and
+// afresh for a new instance once the file changes.
+TEST_F(HelpManager, InstancesShareALibraryUntilItsFileChanges) {
+    auto host = os2::dos::ToHostPath("C:\\OS2\\HELP\\sample.hlp");
+    ASSERT_TRUE(host.has_value());
+    HWND first = Create("sample.hlp");
+    HWND second = Create("SAMPLE.HLP");
+    ASSERT_NE(first, NULLHANDLE);
+    ASSERT_NE(second, NULLHANDLE);
+    auto shared = os2::help::LoadSharedHelpFile(host->path);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared.use_count(), 3); // the two instances' and this one
+    EXPECT_EQ(os2::help::LoadSharedHelpFile(host->path), shared);
+
+    WriteSystemFile("C:\\OS2\\HELP\\sample.hlp",
+                    Library({MakePanel(100, "about", "About"), MakePanel(140, "cpu", "CPU")}));
+    HWND third = Create("sample.hlp");
+    ASSERT_NE(third, NULLHANDLE);
+    ASSERT_TRUE(WinAssociateHelpInstance(first, client_));
+    ASSERT_TRUE(WinAssociateHelpInstance(third, client_));
+    auto display = [](HWND instance, SHORT id) {
+        return LONGFROMMR(
+            WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(id), MPFROMSHORT(HM_RESOURCEID)));
+    };
+    EXPECT_EQ(display(third, 140), 0);
+    EXPECT_EQ(display(first, 140), HMERR_PANEL_NOT_FOUND); // keeps what it loaded
+    EXPECT_EQ(display(first, 130), 0);
+    EXPECT_NE(os2::help::LoadSharedHelpFile(host->path), shared);
+    std::filesystem::path gone = host->path;
+    EXPECT_EQ(os2::help::LoadSharedHelpFile(gone += ".gone"), nullptr);
+    for (HWND instance : {first, second, third})
+        WinDestroyHelpInstance(instance);
+    EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST_F(HelpManager, AssociationIsFoundThroughParentsAndOwners) {
