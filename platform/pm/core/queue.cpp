@@ -14,8 +14,7 @@
 #include "wm.h"
 
 #include "dos/clock.h"
-
-#include <malloc.h>
+#include "dos/memory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -222,7 +221,7 @@ void WaitForWork(Queue& q) {
     PresentAll();
     gpi::ReleaseUnusedFonts();
     if (G().topLevelFreed.exchange(false))
-        malloc_trim(0);
+        os2::dos::GiveBackUnusedMemory();
     lastPresent = Clock::now();
     int timeout = MsUntilNextTimer(q);
     if (timeout >= 0 && os2::dos::KeepsVirtualTime()) {
