@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <iterator>
 
 namespace so32 {
 namespace {
@@ -29,23 +29,30 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
-    fields.clear();
+// The next blank-separated field of `rest`, which loses it; false when none is left.
+bool NextField(std::string_view& rest, std::string_view& field) {
     size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-        size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
-            ++i;
-        if (i > start)
-            fields.push_back(line.substr(start, i - start));
-    }
+    while (i < rest.size() && IsBlank(rest[i]))
+        ++i;
+    size_t start = i;
+    while (i < rest.size() && !IsBlank(rest[i]))
+        ++i;
+    field = rest.substr(start, i - start);
+    rest.remove_prefix(i);
+    return !field.empty();
+}
+
+std::string_view FirstField(std::string_view line) {
+    std::string_view field;
+    NextField(line, field);
+    return field;
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
     std::vector<std::string_view> fields;
-    SplitFields(line, fields);
+    std::string_view field;
+    while (NextField(line, field))
+        fields.push_back(field);
     return fields;
 }
 
@@ -60,6 +67,17 @@ bool ParseCounter(std::string_view s, uint64_t& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// A value as the kernel writes it, signed or a counter; false for garbled text.
+bool ParseValue(std::string_view s, int64_t& out) {
+    if (ParseSigned(s, out))
+        return true;
+    uint64_t u;
+    if (!ParseCounter(s, u))
+        return false;
+    out = static_cast<int64_t>(u);
+    return true;
+}
+
 // The next line of `text`, which loses it; false at its end.
 bool NextLine(std::string_view& text, std::string_view& line) {
     if (text.empty())
@@ -70,80 +88,99 @@ bool NextLine(std::string_view& text, std::string_view& line) {
     return true;
 }
 
-// The text's values go into the table, over those of the fields it has already; the number of
-// values the text held.
-size_t ParseInto(std::string_view text, KeyedTable& table) {
-    size_t values = 0;
-    std::vector<std::string_view> names, fields;
-    std::string_view line, next;
-    bool have = NextLine(text, line);
-    // A header line names the fields, the next line with the same prefix holds their values.
-    while (have && NextLine(text, next)) {
-        SplitFields(line, names);
-        SplitFields(next, fields);
-        bool header =
-            names.size() >= 2 && !fields.empty() && names[0] == fields[0] && names[0].back() == ':';
-        int64_t probe;
-        bool numeric = true;
-        for (size_t k = 1; header && k < names.size(); ++k)
-            numeric = numeric && ParseSigned(names[k], probe);
-        if (!header || numeric) {
-            line = next;
-            continue;
-        }
-        std::string_view prefix = names[0].substr(0, names[0].size() - 1);
-        auto p = table.find(prefix);
-        if (p == table.end())
-            p = table.emplace(std::string(prefix), KeyedTable::mapped_type{}).first;
-        for (size_t k = 1; k < names.size() && k < fields.size(); ++k) {
-            int64_t v;
-            if (!ParseSigned(fields[k], v)) {
-                uint64_t u;
-                if (!ParseCounter(fields[k], u))
-                    continue;
-                v = static_cast<int64_t>(u);
-            }
-            auto f = p->second.find(names[k]);
-            if (f == p->second.end())
-                p->second.emplace(std::string(names[k]), v);
-            else
-                f->second = v;
-            ++values;
-        }
-        have = NextLine(text, line);
-    }
-    return values;
-}
-
-size_t FieldCount(const KeyedTable& table) {
-    size_t n = 0;
-    for (const auto& [prefix, fields] : table)
-        n += fields.size();
-    return n;
-}
-
 } // namespace
 
-KeyedTable ParseKeyedTable(std::string_view text) {
-    KeyedTable table;
-    ParseInto(text, table);
-    return table;
-}
-
-void ParseKeyedTable(std::string_view text, KeyedTable& table) {
-    // A text of other fields than the table's, or of one field twice, is read afresh.
-    if (ParseInto(text, table) != FieldCount(table)) {
-        table.clear();
-        ParseInto(text, table);
+KeyedTable::KeyedTable(std::initializer_list<std::span<const KeyedField>> fieldLists) {
+    for (std::span<const KeyedField> list : fieldLists) {
+        for (const KeyedField& field : list) {
+            size_t line = 0;
+            while (line < lines_.size() && lines_[line].prefix != field.prefix)
+                ++line;
+            if (line == lines_.size())
+                lines_.emplace_back().prefix = field.prefix;
+            fields_.push_back({line, std::string(field.name)});
+        }
     }
 }
 
-int64_t TableValue(const KeyedTable& table, std::string_view prefix, std::string_view field) {
-    auto p = table.find(prefix);
-    if (p == table.end())
-        return 0;
-    auto f = p->second.find(field);
-    return f == p->second.end() ? 0 : f->second;
+void KeyedTable::Read(std::string_view text) {
+    for (Field& field : fields_)
+        field.value = 0;
+    for (Line& line : lines_)
+        line.found = false;
+    std::string_view header, values;
+    bool have = NextLine(text, header);
+    while (have) {
+        // Lines of other prefixes are passed over: they never pair with the ones asked for.
+        std::string_view prefix = FirstField(header);
+        auto asked = std::find_if(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return prefix.size() == line.prefix.size() + 1 && prefix.back() == ':' &&
+                   prefix.starts_with(line.prefix);
+        });
+        if (asked == lines_.end()) {
+            have = NextLine(text, header);
+            continue;
+        }
+        if (!NextLine(text, values))
+            break;
+        // A header line names the fields, the next line with the same prefix holds their values.
+        if (FirstField(values) != prefix || !Learn(*asked, header)) {
+            header = values;
+            continue;
+        }
+        TakeValues(*asked, values);
+        asked->found = true;
+        have = NextLine(text, header);
+    }
+}
+
+// Whether `header` is a header line; its layout is learnt when its text is not the last one's.
+bool KeyedTable::Learn(Line& line, std::string_view header) {
+    if (header == line.header)
+        return line.isHeader;
+    line.header.assign(header);
+    line.at.clear();
+    size_t index = static_cast<size_t>(&line - lines_.data());
+    size_t position = 0;
+    bool numeric = true; // a line of numbers only is a value line
+    std::string_view name;
+    for (std::string_view rest = header; NextField(rest, name); ++position) {
+        if (position == 0)
+            continue;
+        int64_t probe;
+        numeric = numeric && ParseSigned(name, probe);
+        for (size_t f = 0; f < fields_.size(); ++f)
+            if (fields_[f].line == index && fields_[f].name == name)
+                line.at.emplace_back(position, f);
+    }
+    line.isHeader = position >= 2 && !numeric;
+    return line.isHeader;
+}
+
+void KeyedTable::TakeValues(const Line& line, std::string_view values) {
+    auto at = line.at.begin();
+    std::string_view value;
+    for (size_t position = 0; at != line.at.end() && NextField(values, value); ++position) {
+        for (; at != line.at.end() && at->first == position; ++at) {
+            int64_t v;
+            if (ParseValue(value, v))
+                fields_[at->second].value = v;
+        }
+    }
+}
+
+int64_t KeyedTable::Value(KeyedField asked) const {
+    for (const Field& field : fields_)
+        if (field.name == asked.name && lines_[field.line].prefix == asked.prefix)
+            return field.value;
+    return 0;
+}
+
+bool KeyedTable::Has(std::string_view prefix) const {
+    for (const Line& line : lines_)
+        if (line.prefix == prefix)
+            return line.found;
+    return false;
 }
 
 std::vector<InterfaceBytes> ParseNetDev(std::string_view text) {

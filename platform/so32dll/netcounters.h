@@ -5,21 +5,62 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace so32 {
 
-// "Prefix" -> field name -> value, from the header/value line pairs of snmp-style files.
-using KeyedTable = std::map<std::string, std::map<std::string, int64_t, std::less<>>, std::less<>>;
+// One field of an snmp-style file: the prefix of its header/value line pair, without the colon,
+// and its name in the header line.
+struct KeyedField {
+    std::string_view prefix;
+    std::string_view name;
+};
 
-KeyedTable ParseKeyedTable(std::string_view text);
-// The same into a table of an earlier reading: a text of the same fields allocates nothing.
-void ParseKeyedTable(std::string_view text, KeyedTable& table);
-// The value of one field, 0 when the file did not have it.
-int64_t TableValue(const KeyedTable& table, std::string_view prefix, std::string_view field);
+// The values of chosen fields of an snmp-style file, read from one text after another. The
+// layout of each header line is kept while the line's text stays the same, so a reading
+// compares that line and walks its value line only as far as the last field asked for; a
+// header that changes (a kernel upgrade, a module loaded) is learnt again. Once the lines
+// have been seen, a reading allocates nothing.
+class KeyedTable {
+  public:
+    // The fields of every list given, each list most often one record's.
+    KeyedTable(std::initializer_list<std::span<const KeyedField>> fieldLists);
+
+    // The values of `text`: a field its pairs do not have, or whose value is garbled, reads 0.
+    // When a prefix has two pairs, the later one's values win.
+    void Read(std::string_view text);
+
+    // The value of a field asked for in the last reading; 0 when the text did not have it.
+    int64_t Value(KeyedField field) const;
+    // Whether the last text had a header/value pair of that prefix.
+    bool Has(std::string_view prefix) const;
+
+  private:
+    struct Line;
+    bool Learn(Line& line, std::string_view header);
+    void TakeValues(const Line& line, std::string_view values);
+
+    struct Field {
+        size_t line; // index into lines_
+        std::string name;
+        int64_t value = 0;
+    };
+    struct Line {
+        std::string prefix;
+        std::string header; // text of the header line last seen, whose layout follows
+        bool isHeader = false;
+        // Positions in the line (the prefix is 0) of the fields asked for, in order, each
+        // with its index into fields_.
+        std::vector<std::pair<size_t, size_t>> at;
+        bool found = false;
+    };
+    std::vector<Line> lines_;
+    std::vector<Field> fields_;
+};
 
 struct InterfaceBytes {
     std::string name;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace so32 {
 namespace {
 
@@ -18,7 +20,7 @@ bool ProcTable::Refresh(std::chrono::milliseconds shareFor) {
     have_ = Read();
     readAt_ = now;
     if (!have_)
-        text_.clear();
+        used_ = 0;
     return true;
 }
 
@@ -27,29 +29,39 @@ bool ProcTable::Read() {
         fd_ = ::open(path_, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return false;
-    if (text_.capacity() < kFirstSize)
-        text_.reserve(kFirstSize);
+    if (!room_)
+        Grow(kFirstSize, 0);
     size_t used = 0;
     for (;;) {
-        if (used == text_.capacity()) {
-            if (used >= kMaxSize)
-                break;
-            text_.reserve(used * 2);
-        }
-        text_.resize(text_.capacity());
-        ssize_t got =
-            ::pread(fd_, text_.data() + used, text_.size() - used, static_cast<off_t>(used));
+        ssize_t got = ::pread(fd_, room_.get() + used, roomSize_ - used, static_cast<off_t>(used));
         if (got < 0) {
             ::close(fd_);
             fd_ = -1;
             return false;
         }
         used += static_cast<size_t>(got);
-        if (got == 0 || (whole_ && used < text_.size()))
+        if (used < roomSize_) {
+            if (got == 0 || whole_)
+                break;
+            continue;
+        }
+        if (roomSize_ >= kMaxSize)
             break;
+        // A file made in one piece is read again from its start into the larger room: a read
+        // at an offset makes its text anew, and the pieces would be of two moments.
+        if (whole_)
+            used = 0;
+        Grow(roomSize_ * 2, used);
     }
-    text_.resize(used);
+    used_ = used;
     return used > 0;
+}
+
+void ProcTable::Grow(size_t size, size_t keep) {
+    auto room = std::make_unique_for_overwrite<char[]>(size);
+    std::copy_n(room_.get(), keep, room.get());
+    room_ = std::move(room);
+    roomSize_ = size;
 }
 
 } // namespace so32

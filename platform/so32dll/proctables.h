@@ -4,7 +4,8 @@
 #pragma once
 
 #include <chrono>
-#include <string>
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace so32 {
@@ -19,17 +20,22 @@ class ProcTable {
     // was read by this call rather than shared from a recent one. Callers serialise.
     template <typename Use> auto With(std::chrono::milliseconds shareFor, Use&& use) {
         bool fresh = Refresh(shareFor);
-        return use(std::string_view(text_), fresh);
+        return use(std::string_view(room_.get(), used_), fresh);
     }
 
   private:
     bool Refresh(std::chrono::milliseconds shareFor);
     bool Read();
+    // A larger room, which keeps the first `keep` bytes of the text read so far.
+    void Grow(size_t size, size_t keep);
 
     const char* path_;
     bool whole_;
     int fd_ = -1;
-    std::string text_;
+    // The text is read into a room that is never cleared: it grows only when a read fills it.
+    std::unique_ptr<char[]> room_;
+    size_t roomSize_ = 0;
+    size_t used_ = 0;
     bool have_ = false;
     std::chrono::steady_clock::time_point readAt_{};
 };

@@ -20,9 +20,11 @@ std::atomic<int> nextSocket{3};
 // closer to the one that made it.
 constexpr std::chrono::milliseconds kShareFor{500};
 
-// A keyed table, its last reading parsed, and the lock of both.
+// A keyed table, the fields of its last reading that the records use, and the lock of both.
 struct KeyedHostTable {
-    explicit KeyedHostTable(const char* path) : text(path, true) {}
+    KeyedHostTable(const char* path,
+                   std::initializer_list<std::span<const so32::KeyedField>> fields)
+        : text(path, true), parsed(fields) {}
     std::mutex lock;
     so32::ProcTable text;
     so32::KeyedTable parsed;
@@ -31,8 +33,8 @@ struct KeyedHostTable {
 // Each table has a lock of its own: requests that come together wait only for the reading of
 // the table they share.
 struct HostTables {
-    KeyedHostTable snmp{"/proc/net/snmp"};
-    KeyedHostTable netstat{"/proc/net/netstat"};
+    KeyedHostTable snmp{"/proc/net/snmp", {so32::kIpStatFields, so32::kTcpSnmpFields}};
+    KeyedHostTable netstat{"/proc/net/netstat", {so32::kTcpNetstatFields}};
     std::mutex devLock; // dev and classes
     so32::ProcTable dev{"/proc/net/dev", false};
     so32::InterfaceClassifier classes{"/sys/class/net"};
@@ -70,7 +72,7 @@ std::unique_lock<std::mutex> Take(std::mutex& lock) {
 const so32::KeyedTable& Parsed(KeyedHostTable& table) {
     table.text.With(kShareFor, [&](std::string_view text, bool fresh) {
         if (fresh)
-            so32::ParseKeyedTable(text, table.parsed);
+            table.parsed.Read(text);
     });
     return table.parsed;
 }
@@ -103,7 +105,7 @@ __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* 
             return -1;
         auto held = Take(tables.snmp.lock);
         const so32::KeyedTable& snmp = Parsed(tables.snmp);
-        if (snmp.find("Ip") == snmp.end())
+        if (!snmp.Has("Ip"))
             return -1;
         so32::FillIpStat(snmp, buffer);
         return 0;
@@ -128,7 +130,7 @@ __attribute__((visibility("default"))) int IOCTL(int socket, int request, char* 
         const so32::KeyedTable& netstat = Parsed(tables.netstat);
         auto heldSnmp = Take(tables.snmp.lock);
         const so32::KeyedTable& snmp = Parsed(tables.snmp);
-        if (snmp.find("Tcp") == snmp.end())
+        if (!snmp.Has("Tcp"))
             return -1;
         so32::FillTcpStat(snmp, netstat, buffer);
         return 0;

@@ -12,8 +12,8 @@ namespace so32 {
 
 void FillIpStat(const KeyedTable& snmp, char* record) {
     std::memset(record, 0, IPSTAT_SIZE);
-    SockStatPut32(record, IPSTAT_PKTS_RECEIVED, Low32(TableValue(snmp, "Ip", "InReceives")));
-    SockStatPut32(record, IPSTAT_PKTS_SENT, Low32(TableValue(snmp, "Ip", "OutRequests")));
+    SockStatPut32(record, IPSTAT_PKTS_RECEIVED, Low32(snmp.Value(kIpReceived)));
+    SockStatPut32(record, IPSTAT_PKTS_SENT, Low32(snmp.Value(kIpSent)));
 }
 
 void FillIfStat(const std::vector<InterfaceBytes>& interfaces, char* record) {

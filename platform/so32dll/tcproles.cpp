@@ -21,13 +21,13 @@ namespace so32 {
 
 TcpCounters HostTcpCounters(const KeyedTable& snmp, const KeyedTable& netstat) {
     TcpCounters tcp;
-    tcp.inSegs = TableValue(snmp, "Tcp", "InSegs");
-    tcp.outSegs = TableValue(snmp, "Tcp", "OutSegs");
-    tcp.retransSegs = TableValue(snmp, "Tcp", "RetransSegs");
-    tcp.inErrs = TableValue(snmp, "Tcp", "InErrs");
-    tcp.backlogDrop = TableValue(netstat, "TcpExt", "TCPBacklogDrop");
-    tcp.ofoDrop = TableValue(netstat, "TcpExt", "TCPOFODrop");
-    tcp.rcvQDrop = TableValue(netstat, "TcpExt", "TCPRcvQDrop");
+    tcp.inSegs = snmp.Value(kTcpInSegs);
+    tcp.outSegs = snmp.Value(kTcpOutSegs);
+    tcp.retransSegs = snmp.Value(kTcpRetransSegs);
+    tcp.inErrs = snmp.Value(kTcpInErrs);
+    tcp.backlogDrop = netstat.Value(kTcpBacklogDrop);
+    tcp.ofoDrop = netstat.Value(kTcpOfoDrop);
+    tcp.rcvQDrop = netstat.Value(kTcpRcvQDrop);
     return tcp;
 }
 

@@ -22,7 +22,19 @@ struct TcpCounters {
     int64_t rcvQDrop = 0;    // no room in the receive queue
 };
 
-// The counters of the host's /proc/net/snmp and /proc/net/netstat tables.
+// The host's counters: the standard ones of /proc/net/snmp, Linux's of /proc/net/netstat.
+inline constexpr KeyedField kTcpInSegs{"Tcp", "InSegs"};
+inline constexpr KeyedField kTcpOutSegs{"Tcp", "OutSegs"};
+inline constexpr KeyedField kTcpRetransSegs{"Tcp", "RetransSegs"};
+inline constexpr KeyedField kTcpInErrs{"Tcp", "InErrs"};
+inline constexpr KeyedField kTcpSnmpFields[] = {kTcpInSegs, kTcpOutSegs, kTcpRetransSegs,
+                                                kTcpInErrs};
+inline constexpr KeyedField kTcpBacklogDrop{"TcpExt", "TCPBacklogDrop"};
+inline constexpr KeyedField kTcpOfoDrop{"TcpExt", "TCPOFODrop"};
+inline constexpr KeyedField kTcpRcvQDrop{"TcpExt", "TCPRcvQDrop"};
+inline constexpr KeyedField kTcpNetstatFields[] = {kTcpBacklogDrop, kTcpOfoDrop, kTcpRcvQDrop};
+
+// The counters of those tables, read with the fields above.
 TcpCounters HostTcpCounters(const KeyedTable& snmp, const KeyedTable& netstat);
 
 // SIOSTATTCP's record of those counters, each role cut to its low 32 bits.

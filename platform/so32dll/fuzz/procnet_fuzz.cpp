@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    so32::KeyedTable table = so32::ParseKeyedTable(text);
+    so32::KeyedTable table{so32::kIpStatFields, so32::kTcpSnmpFields, so32::kTcpNetstatFields};
+    table.Read(text);
     char ip[IPSTAT_SIZE], iface[IFSTAT_SIZE], tcp[TCPSTAT_SIZE];
     so32::FillIpStat(table, ip);
     so32::FillTcpStat(table, table, tcp);

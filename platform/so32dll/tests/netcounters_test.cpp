@@ -34,39 +34,53 @@ const char* const kNetDev =
 
 } // namespace
 
-TEST(KeyedTable, ReadsHeaderAndValuePairs) {
-    KeyedTable t = ParseKeyedTable(kSnmp);
-    EXPECT_EQ(TableValue(t, "Ip", "InReceives"), 4294967301LL);
-    EXPECT_EQ(TableValue(t, "Ip", "OutRequests"), 704);
-    EXPECT_EQ(TableValue(t, "Tcp", "MaxConn"), -1);
-    EXPECT_EQ(TableValue(t, "Tcp", "InErrs"), 3);
-    EXPECT_EQ(TableValue(t, "Tcp", "Missing"), 0);
-    EXPECT_EQ(TableValue(t, "Udp", "InDatagrams"), 0);
+TEST(KeyedTable, ReadsTheFieldsAskedForOfHeaderAndValuePairs) {
+    const KeyedField fields[] = {{"Ip", "InReceives"}, {"Ip", "OutRequests"},
+                                 {"Tcp", "MaxConn"},   {"Tcp", "InErrs"},
+                                 {"Tcp", "Missing"},   {"Udp", "InDatagrams"}};
+    KeyedTable t{fields};
+    t.Read(kSnmp);
+    EXPECT_EQ(t.Value({"Ip", "InReceives"}), 4294967301LL);
+    EXPECT_EQ(t.Value({"Ip", "OutRequests"}), 704);
+    EXPECT_EQ(t.Value({"Tcp", "MaxConn"}), -1);
+    EXPECT_EQ(t.Value({"Tcp", "InErrs"}), 3);
+    EXPECT_EQ(t.Value({"Tcp", "Missing"}), 0);
+    EXPECT_EQ(t.Value({"Udp", "InDatagrams"}), 0);
+    EXPECT_EQ(t.Value({"Ip", "DefaultTTL"}), 0); // in the text, but not asked for
+    EXPECT_TRUE(t.Has("Ip"));
+    EXPECT_TRUE(t.Has("Tcp"));
+    EXPECT_FALSE(t.Has("Udp"));
 }
 
 TEST(KeyedTable, OddInputIsReadAsFarAsItMakesSense) {
     struct Case {
         const char* name;
         std::string text;
-        const char* prefix;
-        const char* field;
+        KeyedField field;
         int64_t expected;
     } cases[] = {
-        {"value line cut short", "Ip: A B C\nIp: 1 2", "Ip", "B", 2},
-        {"field missing from a cut value line", "Ip: A B C\nIp: 1 2", "Ip", "C", 0},
-        {"header without values", "Ip: A B C\n", "Ip", "A", 0},
-        {"values of another prefix", "Ip: A B\nTcp: 1 2\n", "Ip", "A", 0},
-        {"garbled value skipped", "Ip: A B\nIp: x1 5\n", "Ip", "B", 5},
-        {"garbled value not taken", "Ip: A B\nIp: x1 5\n", "Ip", "A", 0},
-        {"carriage returns and tabs", "Ip:\tA\tB\r\nIp:\t7\t8\r\n", "Ip", "B", 8},
-        {"counter above 2^63", "Ip: A\nIp: 18446744073709551615\n", "Ip", "A", -1},
-        {"number too large for 64 bits", "Ip: A\nIp: 99999999999999999999999\n", "Ip", "A", 0},
-        {"no newline at all", "Ip: A B", "Ip", "A", 0},
-        {"two numeric lines are no pair", "Ip: 1 2\nIp: 3 4\n", "Ip", "1", 0},
-        {"NUL inside a value", std::string("Ip: A B\nIp: 1\0 2\n", 17), "Ip", "A", 0},
+        {"value line cut short", "Ip: A B C\nIp: 1 2", {"Ip", "B"}, 2},
+        {"field missing from a cut value line", "Ip: A B C\nIp: 1 2", {"Ip", "C"}, 0},
+        {"header without values", "Ip: A B C\n", {"Ip", "A"}, 0},
+        {"values of another prefix", "Ip: A B\nTcp: 1 2\n", {"Ip", "A"}, 0},
+        {"garbled value skipped", "Ip: A B\nIp: x1 5\n", {"Ip", "B"}, 5},
+        {"garbled value not taken", "Ip: A B\nIp: x1 5\n", {"Ip", "A"}, 0},
+        {"carriage returns and tabs", "Ip:\tA\tB\r\nIp:\t7\t8\r\n", {"Ip", "B"}, 8},
+        {"counter above 2^63", "Ip: A\nIp: 18446744073709551615\n", {"Ip", "A"}, -1},
+        {"number too large for 64 bits", "Ip: A\nIp: 99999999999999999999999\n", {"Ip", "A"}, 0},
+        {"no newline at all", "Ip: A B", {"Ip", "A"}, 0},
+        {"two numeric lines are no pair", "Ip: 1 2\nIp: 3 4\n", {"Ip", "1"}, 0},
+        {"a numeric line before the pair", "Ip: 1 2\nIp: A B\nIp: 5 6\n", {"Ip", "B"}, 6},
+        {"NUL inside a value", std::string("Ip: A B\nIp: 1\0 2\n", 17), {"Ip", "A"}, 0},
+        {"a prefix twice, the later wins", "Ip: A\nIp: 1\nIp: B A\nIp: 2 3\n", {"Ip", "A"}, 3},
+        {"a prefix without its colon", "Ip A\nIp 1\n", {"Ip", "A"}, 0},
+        {"a longer prefix", "Ipv6: A\nIpv6: 1\n", {"Ip", "A"}, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TableValue(ParseKeyedTable(c.text), c.prefix, c.field), c.expected) << c.name;
+    for (const Case& c : cases) {
+        KeyedTable t{std::span(&c.field, 1)};
+        t.Read(c.text);
+        EXPECT_EQ(t.Value(c.field), c.expected) << c.name;
+    }
 }
 
 TEST(KeyedTable, VeryLongLinesAreReadWhole) {
@@ -75,31 +89,47 @@ TEST(KeyedTable, VeryLongLinesAreReadWhole) {
         header += " F" + std::to_string(i);
         values += " " + std::to_string(i);
     }
-    KeyedTable t = ParseKeyedTable(header + "\n" + values + "\n");
-    EXPECT_EQ(TableValue(t, "TcpExt", "F19999"), 19999);
+    const KeyedField last[] = {{"TcpExt", "F19999"}};
+    KeyedTable t{last};
+    t.Read(header + "\n" + values + "\n");
+    EXPECT_EQ(t.Value(last[0]), 19999);
 }
 
-// A reading parsed over the table of the one before comes out as if parsed alone, whether the
-// fields stayed, went, came or stood twice.
-TEST(KeyedTable, AReadingOverTheLastIsTheSameAsAlone) {
+// A reading after another comes out as if it were the table's first, whether the header lines
+// stayed, lost fields, gained them, reordered them, named one twice or went.
+TEST(KeyedTable, AHeaderThatChangesBetweenReadingsIsLearntAgain) {
+    const KeyedField fields[] = {{"Ip", "A"}, {"Ip", "B"}, {"Ip", "C"}, {"Tcp", "A"}};
+    auto read = [&](KeyedTable& t, const std::string& text) {
+        t.Read(text);
+        std::vector<int64_t> got;
+        for (const KeyedField& f : fields)
+            got.push_back(t.Value(f));
+        got.push_back(t.Has("Ip"));
+        got.push_back(t.Has("Tcp"));
+        return got;
+    };
+    const std::string first = "Ip: A B C\nIp: 1 2 3\nTcp: A\nTcp: 4\n";
     struct Case {
         const char* name;
-        std::string before, after;
+        std::string after;
+        std::vector<int64_t> expected; // Ip A, B, C, Tcp A, has Ip, has Tcp
     } cases[] = {
-        {"new values", kSnmp,
-         "Ip: Forwarding DefaultTTL InReceives InHdrErrors OutRequests\n"
-         "Ip: 2 64 9 0 705\nTcp: RtoAlgorithm MaxConn InSegs OutSegs "
-         "RetransSegs InErrs\nTcp: 1 -1 1500 700 7 4\n"},
-        {"a field gone", kSnmp, "Ip: Forwarding DefaultTTL\nIp: 2 64\n"},
-        {"a field new", "Ip: Forwarding\nIp: 1\n", "Ip: Forwarding Extra\nIp: 1 2\n"},
-        {"a field twice", kSnmp, "Ip: Forwarding Forwarding\nIp: 1 2\n"},
-        {"a value unreadable", kSnmp, "Ip: Forwarding DefaultTTL\nIp: 2 x\n"},
-        {"nothing", kSnmp, ""},
+        {"new values", "Ip: A B C\nIp: 5 6 7\nTcp: A\nTcp: 8\n", {5, 6, 7, 8, 1, 1}},
+        {"a field gone", "Ip: A C\nIp: 5 7\nTcp: A\nTcp: 8\n", {5, 0, 7, 8, 1, 1}},
+        {"a field new", "Ip: A X B C\nIp: 5 9 6 7\nTcp: A\nTcp: 8\n", {5, 6, 7, 8, 1, 1}},
+        {"fields reordered", "Ip: C A B\nIp: 7 5 6\nTcp: A\nTcp: 8\n", {5, 6, 7, 8, 1, 1}},
+        {"a field twice", "Ip: A A\nIp: 1 2\nTcp: A\nTcp: 8\n", {2, 0, 0, 8, 1, 1}},
+        {"a value unreadable", "Ip: A B C\nIp: 5 x 7\nTcp: A\nTcp: 8\n", {5, 0, 7, 8, 1, 1}},
+        {"a pair gone", "Tcp: A\nTcp: 8\n", {0, 0, 0, 8, 0, 1}},
+        {"lines of another prefix between", "Udp: A\nUdp: 1\nIp: B\nIp: 6\n", {0, 6, 0, 0, 1, 0}},
+        {"nothing", "", {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        KeyedTable table = ParseKeyedTable(c.before);
-        ParseKeyedTable(c.after, table);
-        EXPECT_EQ(table, ParseKeyedTable(c.after)) << c.name;
+        KeyedTable warm{fields}, fresh{fields};
+        read(warm, first);
+        EXPECT_EQ(read(warm, c.after), c.expected) << c.name;
+        EXPECT_EQ(read(fresh, c.after), c.expected) << c.name;
+        EXPECT_EQ(read(warm, first), (std::vector<int64_t>{1, 2, 3, 4, 1, 1})) << c.name;
     }
 }
 
@@ -119,7 +149,8 @@ TEST(NetDev, ReadsBytesOfEachInterfaceAndSkipsBrokenLines) {
 }
 
 TEST(StatRecords, IpRecordCarriesLow32BitsAtItsOffsets) {
-    KeyedTable snmp = ParseKeyedTable(kSnmp);
+    KeyedTable snmp{kIpStatFields};
+    snmp.Read(kSnmp);
     char ip[IPSTAT_SIZE];
     FillIpStat(snmp, ip);
     EXPECT_EQ(SockStatGet32(ip, IPSTAT_PKTS_RECEIVED), 5u); // 2^32 + 5 wrapped
@@ -229,16 +260,20 @@ TEST(ProcTables, AReadingIsSharedForItsTimeAndReadAgainAfter) {
     fs::path file = fs::temp_directory_path() /
                     ("so32-table-" + std::to_string(reinterpret_cast<uintptr_t>(&file)));
     std::string big(40000, 'x'); // more than one read's first room
-    std::ofstream(file) << "one " << big;
-    ProcTable table(file.c_str(), false);
-    auto text = [&](std::chrono::milliseconds shareFor) {
-        return table.With(shareFor, [](std::string_view t, bool fresh) {
-            return std::make_pair(std::string(t.substr(0, 4)) + std::to_string(t.size()), fresh);
-        });
-    };
-    EXPECT_EQ(text(std::chrono::hours(1)), std::make_pair("one 40004"s, true));
-    std::ofstream(file) << "two";
-    EXPECT_EQ(text(std::chrono::hours(1)), std::make_pair("one 40004"s, false));
-    EXPECT_EQ(text(std::chrono::milliseconds(0)), std::make_pair("two3"s, true));
-    fs::remove(file);
+    for (bool wholeInOneRead : {false, true}) {
+        std::ofstream(file) << "one " << big;
+        ProcTable table(file.c_str(), wholeInOneRead);
+        auto text = [&](std::chrono::milliseconds shareFor) {
+            return table.With(shareFor, [](std::string_view t, bool fresh) {
+                return std::make_pair(std::string(t.substr(0, 4)) + std::to_string(t.size()) +
+                                          (t.ends_with("xx") ? "x" : ""),
+                                      fresh);
+            });
+        };
+        EXPECT_EQ(text(std::chrono::hours(1)), std::make_pair("one 40004x"s, true));
+        std::ofstream(file) << "two";
+        EXPECT_EQ(text(std::chrono::hours(1)), std::make_pair("one 40004x"s, false));
+        EXPECT_EQ(text(std::chrono::milliseconds(0)), std::make_pair("two3"s, true));
+        fs::remove(file);
+    }
 }

@@ -25,8 +25,9 @@ struct Roles {
 };
 
 Roles RolesOf(const std::string& snmpValues, const std::string& netstatValues) {
-    KeyedTable snmp = ParseKeyedTable(kSnmpHeader + ("Tcp: " + snmpValues + "\n"));
-    KeyedTable netstat = ParseKeyedTable(kNetstatHeader + ("TcpExt: " + netstatValues + "\n"));
+    KeyedTable snmp{kTcpSnmpFields}, netstat{kTcpNetstatFields};
+    snmp.Read(kSnmpHeader + ("Tcp: " + snmpValues + "\n"));
+    netstat.Read(kNetstatHeader + ("TcpExt: " + netstatValues + "\n"));
     char record[TCPSTAT_SIZE];
     FillTcpStat(snmp, netstat, record);
     return {SockStatGet32(record, TCPSTAT_GOOD_SENT),
