@@ -13,18 +13,6 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 4 << 20;
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -46,14 +34,6 @@ std::string_view FirstField(std::string_view line) {
     std::string_view field;
     NextField(line, field);
     return field;
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::string_view field;
-    while (NextField(line, field))
-        fields.push_back(field);
-    return fields;
 }
 
 bool ParseSigned(std::string_view s, int64_t& out) {
@@ -124,7 +104,7 @@ void KeyedTable::Read(std::string_view text) {
         if (!NextLine(text, values))
             break;
         // A header line names the fields, the next line with the same prefix holds their values.
-        if (FirstField(values) != prefix || !Learn(*asked, header)) {
+        if (FirstField(values) != prefix || !IsHeader(*asked, header)) {
             header = values;
             continue;
         }
@@ -135,7 +115,7 @@ void KeyedTable::Read(std::string_view text) {
 }
 
 // Whether `header` is a header line; its layout is learnt when its text is not the last one's.
-bool KeyedTable::Learn(Line& line, std::string_view header) {
+bool KeyedTable::IsHeader(Line& line, std::string_view header) {
     if (header == line.header)
         return line.isHeader;
     line.header.assign(header);
@@ -183,23 +163,32 @@ bool KeyedTable::Has(std::string_view prefix) const {
     return false;
 }
 
-std::vector<InterfaceBytes> ParseNetDev(std::string_view text) {
-    std::vector<InterfaceBytes> result;
-    for (std::string_view line : SplitLines(text)) {
+void ParseNetDev(std::string_view text, std::vector<InterfaceBytes>& interfaces) {
+    interfaces.clear();
+    std::string_view line;
+    while (NextLine(text, line)) {
         size_t colon = line.find(':');
         if (colon == std::string_view::npos || line.find('|') != std::string_view::npos)
             continue;
-        std::vector<std::string_view> name = SplitFields(line.substr(0, colon));
-        std::vector<std::string_view> fields = SplitFields(line.substr(colon + 1));
-        if (name.size() != 1 || fields.size() < 9)
+        std::string_view names = line.substr(0, colon), name, more;
+        if (!NextField(names, name) || NextField(names, more))
             continue;
+        // Bytes received are the first counter, bytes sent the ninth.
+        std::string_view counters = line.substr(colon + 1), counter;
         InterfaceBytes entry;
-        if (!ParseCounter(fields[0], entry.received) || !ParseCounter(fields[8], entry.sent))
+        bool readable = true;
+        int count = 0;
+        for (; count < 9 && NextField(counters, counter); ++count) {
+            if (count == 0)
+                readable = ParseCounter(counter, entry.received);
+            else if (count == 8)
+                readable = readable && ParseCounter(counter, entry.sent);
+        }
+        if (count < 9 || !readable)
             continue;
-        entry.name = std::string(name[0]);
-        result.push_back(std::move(entry));
+        entry.name = name;
+        interfaces.push_back(std::move(entry));
     }
-    return result;
 }
 
 // Through the system's calls: a C++ stream would set up the standard library's locale, most

@@ -41,7 +41,7 @@ class KeyedTable {
 
   private:
     struct Line;
-    bool Learn(Line& line, std::string_view header);
+    bool IsHeader(Line& line, std::string_view header);
     void TakeValues(const Line& line, std::string_view values);
 
     struct Field {
@@ -68,7 +68,9 @@ struct InterfaceBytes {
     uint64_t sent = 0;
 };
 
-std::vector<InterfaceBytes> ParseNetDev(std::string_view text);
+// The interfaces of a /proc/net/dev text into `interfaces`, whose room is used again: names
+// are short enough to be kept inside their strings.
+void ParseNetDev(std::string_view text, std::vector<InterfaceBytes>& interfaces);
 
 // A counter as the stack kept it: its low 32 bits, wrapping.
 inline uint32_t Low32(int64_t v) {

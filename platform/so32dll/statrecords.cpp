@@ -30,39 +30,27 @@ void FillIfStat(const std::vector<InterfaceBytes>& interfaces, char* record) {
     }
 }
 
-std::vector<InterfaceBytes> CountedInterfaces(std::string_view netDev,
-                                              const std::string& classRoot) {
-    std::vector<InterfaceBytes> counted;
-    std::set<std::string> seen;
-    for (InterfaceBytes& entry : ParseNetDev(netDev)) {
-        if (!seen.insert(entry.name).second)
-            continue;
-        if (IsCountedInterface(ReadInterfaceFacts(classRoot, entry.name)))
-            counted.push_back(std::move(entry));
-    }
-    return counted;
-}
-
-std::vector<InterfaceBytes> InterfaceClassifier::Counted(std::string_view netDev) {
-    std::vector<InterfaceBytes> all = ParseNetDev(netDev);
-    bool same = all.size() == names_.size();
-    for (size_t i = 0; same && i < all.size(); ++i)
-        same = all[i].name == names_[i];
+const std::vector<InterfaceBytes>& InterfaceClassifier::Counted(std::string_view netDev) {
+    ParseNetDev(netDev, interfaces_);
+    bool same = interfaces_.size() == names_.size();
+    for (size_t i = 0; same && i < interfaces_.size(); ++i)
+        same = interfaces_[i].name == names_[i];
     if (!same) {
         names_.clear();
         counted_.clear();
         std::set<std::string> seen;
-        for (const InterfaceBytes& entry : all) {
+        for (const InterfaceBytes& entry : interfaces_) {
             names_.push_back(entry.name);
             counted_.push_back(seen.insert(entry.name).second &&
                                IsCountedInterface(ReadInterfaceFacts(classRoot_, entry.name)));
         }
     }
-    std::vector<InterfaceBytes> counted;
-    for (size_t i = 0; i < all.size(); ++i)
+    size_t kept = 0;
+    for (size_t i = 0; i < interfaces_.size(); ++i)
         if (counted_[i])
-            counted.push_back(std::move(all[i]));
-    return counted;
+            std::swap(interfaces_[kept++], interfaces_[i]);
+    interfaces_.resize(kept);
+    return interfaces_;
 }
 
 } // namespace so32

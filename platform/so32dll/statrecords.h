@@ -20,21 +20,20 @@ void FillIpStat(const KeyedTable& snmp, char* record);
 // entries are added into its last entry, so the sums stay whole.
 void FillIfStat(const std::vector<InterfaceBytes>& interfaces, char* record);
 
-// The interfaces of a /proc/net/dev text that are counted, each name once.
-std::vector<InterfaceBytes> CountedInterfaces(std::string_view netDev,
-                                              const std::string& classRoot);
-
-// The same, with each interface's class kept until the list of interface names changes:
-// an interface keeps its kind while it exists, and one that comes or goes changes the list.
+// The interfaces of a /proc/net/dev text that are counted, each name once, with each
+// interface's class kept until the list of interface names changes: an interface keeps its
+// kind while it exists, and one that comes or goes changes the list.
 class InterfaceClassifier {
   public:
     explicit InterfaceClassifier(std::string classRoot) : classRoot_(std::move(classRoot)) {}
-    std::vector<InterfaceBytes> Counted(std::string_view netDev);
+    // Valid until the next call; a list of the same interfaces allocates nothing.
+    const std::vector<InterfaceBytes>& Counted(std::string_view netDev);
 
   private:
     std::string classRoot_;
     std::vector<std::string> names_;
     std::vector<bool> counted_;
+    std::vector<InterfaceBytes> interfaces_;
 };
 
 } // namespace so32

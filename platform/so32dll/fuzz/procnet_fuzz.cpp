@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <os2sock.h>
 
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char ip[IPSTAT_SIZE], iface[IFSTAT_SIZE], tcp[TCPSTAT_SIZE];
     so32::FillIpStat(table, ip);
     so32::FillTcpStat(table, table, tcp);
-    so32::FillIfStat(so32::ParseNetDev(text), iface);
+    std::vector<so32::InterfaceBytes> interfaces;
+    so32::ParseNetDev(text, interfaces);
+    so32::FillIfStat(interfaces, iface);
     return 0;
 }

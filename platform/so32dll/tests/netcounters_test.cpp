@@ -137,7 +137,8 @@ TEST(NetDev, ReadsBytesOfEachInterfaceAndSkipsBrokenLines) {
     std::string text = std::string(kNetDev) + "  cut: 12 3 4\n" + "nocolon 1 2 3 4 5 6 7 8 9\n" +
                        "  bad: x 0 0 0 0 0 0 0 9\n" + " two words: 1 0 0 0 0 0 0 0 2\n" +
                        "  last: 5 0 0 0 0 0 0 0 6";
-    std::vector<InterfaceBytes> ifs = ParseNetDev(text);
+    std::vector<InterfaceBytes> ifs = {{"stale", 1, 2}};
+    ParseNetDev(text, ifs);
     ASSERT_EQ(ifs.size(), 3u);
     EXPECT_EQ(ifs[0].name, "lo");
     EXPECT_EQ(ifs[0].received, 3267u);
@@ -219,9 +220,9 @@ TEST_F(InterfaceClasses, LoopbackAndPhysicalCountOnceVirtualOnesNot) {
     for (const char* name : {"lo", "eth0", "br0", "veth1a2b", "tun0", "usbtun", "docker0", "wlan0",
                              "eth0", "..", "gone"})
         dev += std::string("  ") + name + ": 1 0 0 0 0 0 0 0 1\n";
-    std::vector<InterfaceBytes> counted = CountedInterfaces(dev, root.string());
+    InterfaceClassifier classes(root.string());
     std::vector<std::string> names;
-    for (const InterfaceBytes& i : counted)
+    for (const InterfaceBytes& i : classes.Counted(dev))
         names.push_back(i.name);
     EXPECT_EQ(names, (std::vector<std::string>{"lo", "eth0", "wlan0"}));
 }

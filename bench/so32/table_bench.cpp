@@ -1,0 +1,67 @@
+// What one reading of the host's snmp and netstat tables costs the sockets module, the file's
+// text taken from the kernel and the records' fields taken from it, and the taking alone. The
+// loops must not allocate.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "alloc/counting_new.h"
+#include "netcounters.h"
+#include "proctables.h"
+#include "statrecords.h"
+#include "tcproles.h"
+
+namespace {
+
+so32::KeyedTable TableOf(const char* path) {
+    if (std::string_view(path) == "/proc/net/netstat")
+        return so32::KeyedTable{so32::kTcpNetstatFields};
+    return so32::KeyedTable{so32::kIpStatFields, so32::kTcpSnmpFields};
+}
+
+void BM_ReadTable(benchmark::State& state, const char* path) {
+    so32::ProcTable file(path, true);
+    so32::KeyedTable table = TableOf(path);
+    auto read = [&] {
+        return file.With(std::chrono::milliseconds(0), [&](std::string_view text, bool) {
+            table.Read(text);
+            return text.size();
+        });
+    };
+    if (read() == 0) {
+        state.SkipWithError("the table cannot be read");
+        return;
+    }
+    uint64_t before = bench::Allocations();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read());
+    bench::ReportAllocations(state, before);
+}
+BENCHMARK_CAPTURE(BM_ReadTable, snmp, "/proc/net/snmp");
+BENCHMARK_CAPTURE(BM_ReadTable, netstat, "/proc/net/netstat");
+
+void BM_TakeFields(benchmark::State& state, const char* path) {
+    so32::ProcTable file(path, true);
+    std::string text = file.With(std::chrono::milliseconds(0),
+                                 [](std::string_view t, bool) { return std::string(t); });
+    if (text.empty()) {
+        state.SkipWithError("the table cannot be read");
+        return;
+    }
+    so32::KeyedTable table = TableOf(path);
+    table.Read(text);
+    uint64_t before = bench::Allocations();
+    for (auto _ : state) {
+        table.Read(text);
+        benchmark::DoNotOptimize(table);
+    }
+    bench::ReportAllocations(state, before);
+}
+BENCHMARK_CAPTURE(BM_TakeFields, snmp, "/proc/net/snmp");
+BENCHMARK_CAPTURE(BM_TakeFields, netstat, "/proc/net/netstat");
+
+} // namespace
+
+BENCHMARK_MAIN();
