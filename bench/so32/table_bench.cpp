@@ -1,6 +1,7 @@
-// What one reading of the host's snmp and netstat tables costs the sockets module, the file's
-// text taken from the kernel and the records' fields taken from it, and the taking alone. The
-// loops must not allocate.
+// What one reading of the host's network tables costs the sockets module: the snmp and netstat
+// tables, each file's text taken from the kernel and the records' fields taken from it, the
+// taking alone, and the interface table with its counted interfaces. The loops must not
+// allocate.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,6 +62,24 @@ void BM_TakeFields(benchmark::State& state, const char* path) {
 }
 BENCHMARK_CAPTURE(BM_TakeFields, snmp, "/proc/net/snmp");
 BENCHMARK_CAPTURE(BM_TakeFields, netstat, "/proc/net/netstat");
+
+void BM_ReadInterfaces(benchmark::State& state) {
+    so32::ProcTable file("/proc/net/dev", false);
+    so32::InterfaceClassifier classes("/sys/class/net");
+    auto read = [&] {
+        return file.With(std::chrono::milliseconds(0),
+                         [&](std::string_view text, bool) { return classes.Counted(text).size(); });
+    };
+    if (read() == 0) {
+        state.SkipWithError("no interface is counted");
+        return;
+    }
+    uint64_t before = bench::Allocations();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read());
+    bench::ReportAllocations(state, before);
+}
+BENCHMARK(BM_ReadInterfaces);
 
 } // namespace
 

@@ -68,8 +68,8 @@ struct InterfaceBytes {
     uint64_t sent = 0;
 };
 
-// The interfaces of a /proc/net/dev text into `interfaces`, whose room is used again: names
-// are short enough to be kept inside their strings.
+// The interfaces of a /proc/net/dev text into `interfaces`, whose room is used again; an
+// interface's name (at most 15 characters) fits inside its string.
 void ParseNetDev(std::string_view text, std::vector<InterfaceBytes>& interfaces);
 
 // A counter as the stack kept it: its low 32 bits, wrapping.
