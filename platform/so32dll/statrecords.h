@@ -12,9 +12,9 @@
 namespace so32 {
 
 // IP packets received and sent, of /proc/net/snmp.
-inline constexpr KeyedField kIpReceived{"Ip", "InReceives"};
-inline constexpr KeyedField kIpSent{"Ip", "OutRequests"};
-inline constexpr KeyedField kIpStatFields[] = {kIpReceived, kIpSent};
+constexpr KeyedField kIpReceived{"Ip", "InReceives"};
+constexpr KeyedField kIpSent{"Ip", "OutRequests"};
+constexpr KeyedField kIpStatFields[] = {kIpReceived, kIpSent};
 void FillIpStat(const KeyedTable& snmp, char* record);
 // One entry in use per interface, bytes received and sent. Interfaces beyond the table's
 // entries are added into its last entry, so the sums stay whole.

@@ -23,16 +23,15 @@ struct TcpCounters {
 };
 
 // The host's counters: the standard ones of /proc/net/snmp, Linux's of /proc/net/netstat.
-inline constexpr KeyedField kTcpInSegs{"Tcp", "InSegs"};
-inline constexpr KeyedField kTcpOutSegs{"Tcp", "OutSegs"};
-inline constexpr KeyedField kTcpRetransSegs{"Tcp", "RetransSegs"};
-inline constexpr KeyedField kTcpInErrs{"Tcp", "InErrs"};
-inline constexpr KeyedField kTcpSnmpFields[] = {kTcpInSegs, kTcpOutSegs, kTcpRetransSegs,
-                                                kTcpInErrs};
-inline constexpr KeyedField kTcpBacklogDrop{"TcpExt", "TCPBacklogDrop"};
-inline constexpr KeyedField kTcpOfoDrop{"TcpExt", "TCPOFODrop"};
-inline constexpr KeyedField kTcpRcvQDrop{"TcpExt", "TCPRcvQDrop"};
-inline constexpr KeyedField kTcpNetstatFields[] = {kTcpBacklogDrop, kTcpOfoDrop, kTcpRcvQDrop};
+constexpr KeyedField kTcpInSegs{"Tcp", "InSegs"};
+constexpr KeyedField kTcpOutSegs{"Tcp", "OutSegs"};
+constexpr KeyedField kTcpRetransSegs{"Tcp", "RetransSegs"};
+constexpr KeyedField kTcpInErrs{"Tcp", "InErrs"};
+constexpr KeyedField kTcpSnmpFields[] = {kTcpInSegs, kTcpOutSegs, kTcpRetransSegs, kTcpInErrs};
+constexpr KeyedField kTcpBacklogDrop{"TcpExt", "TCPBacklogDrop"};
+constexpr KeyedField kTcpOfoDrop{"TcpExt", "TCPOFODrop"};
+constexpr KeyedField kTcpRcvQDrop{"TcpExt", "TCPRcvQDrop"};
+constexpr KeyedField kTcpNetstatFields[] = {kTcpBacklogDrop, kTcpOfoDrop, kTcpRcvQDrop};
 
 // The counters of those tables, read with the fields above.
 TcpCounters HostTcpCounters(const KeyedTable& snmp, const KeyedTable& netstat);

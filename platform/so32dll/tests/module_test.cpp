@@ -60,7 +60,10 @@ TEST(HostModule, ExportsTheFourEntryPointsUnderUpperCaseNames) {
     ASSERT_NE(m.handle, nullptr) << dlerror();
     for (const char* name : {"SOCK_INIT", "SOCKET", "SOCLOSE", "IOCTL"})
         EXPECT_NE(dlsym(m.handle, name), nullptr) << name;
-    EXPECT_EQ(dlsym(m.handle, "ParseKeyedTable"), nullptr); // nothing else leaks out
+    // Nothing else leaks out: the parser's own entry, by its C++ name.
+    EXPECT_EQ(
+        dlsym(m.handle, "_ZN4so3210KeyedTable4ReadESt17basic_string_viewIcSt11char_traitsIcEE"),
+        nullptr);
 }
 
 TEST(HostModule, CountersRiseWithLoopbackTraffic) {
