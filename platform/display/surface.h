@@ -1,5 +1,6 @@
-// A top-level window's backing store: 32-bit pixels 0x00RRGGBB, rows stored bottom-up so that
-// row y is PM's y. PM and GPI draw here; only the X11 driver flips rows when it presents.
+// A top-level window's backing store: 32-bit pixels 0x00RRGGBB. Row y is PM's y, counted from
+// the bottom, but the rows lie top-down in memory, the order X sends them in: a band of rows
+// is one stretch of the store, which the X11 driver presents as it lies.
 #pragma once
 
 #include <cstddef>
@@ -16,12 +17,15 @@ struct Rect { // inclusive-exclusive, PM orientation
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels; // width * height, row 0 at the bottom
+    std::vector<uint32_t> pixels; // width * height, the top row first
 
-    void Resize(int w, int h, uint32_t fill);
-    uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
-    const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+    void Resize(int w, int h, uint32_t fill); // every pel `fill`: nothing is kept
+    uint32_t* Row(int y) { return pixels.data() + Offset(y); }
+    const uint32_t* Row(int y) const { return pixels.data() + Offset(y); }
     uint32_t At(int x, int y) const { return Row(y)[x]; }
+
+  private:
+    size_t Offset(int y) const { return static_cast<size_t>(height - 1 - y) * width; }
 };
 
 } // namespace os2::display

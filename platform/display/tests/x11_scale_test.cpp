@@ -6,6 +6,7 @@
 #include "display/driver.h"
 #include "display/scale.h"
 #include "display/tests/observer.h"
+#include "display/tests/pumping.h"
 #include "display/tests/xserver.h"
 #include "display/x11/x11_scale.h"
 
@@ -13,12 +14,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 using namespace os2::display;
+using os2::display::testing::Eventually;
+using os2::display::testing::NextOfKind;
 using os2::display::x11::ScaleFromResources;
 using os2::display::xtest::HaveXvfb;
 using os2::display::xtest::XServer;
@@ -70,25 +72,6 @@ struct Desktop : os2::display::testing::Observer {
         XSync(dpy, False);
     }
 };
-
-template <typename Done> bool Eventually(Driver& d, Done done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    Event e;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        d.WaitEvent(e, 10);
-    }
-    return true;
-}
-
-bool NextOfKind(Driver& d, EventKind kind, Event& e) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < end)
-        if (d.WaitEvent(e, 50) && e.kind == kind)
-            return true;
-    return false;
-}
 
 class X11Scale : public ::testing::Test {
   protected:

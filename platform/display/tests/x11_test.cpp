@@ -6,6 +6,7 @@
 
 #include "display/driver.h"
 #include "display/tests/observer.h"
+#include "display/tests/pumping.h"
 #include "display/tests/xserver.h"
 #include "os2pm.h"
 
@@ -36,28 +37,8 @@ namespace {
 constexpr EventKind kExposed = EventKind::Expose;
 #pragma pop_macro("Expose")
 
-// Waits for the next event of a kind, at most `ms` milliseconds.
-bool NextOfKind(Driver& d, EventKind kind, Event& e, int ms = 3000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (d.WaitEvent(e, 50) && e.kind == kind)
-            return true;
-    }
-    return false;
-}
-
-// Pumps the driver until `done` holds, at most `ms` milliseconds.
-template <typename Done> bool Eventually(Driver& d, Done done, int ms = 3000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    Event e;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        d.WaitEvent(e, 10);
-    }
-    return true;
-}
-
+using os2::display::testing::Eventually;
+using os2::display::testing::NextOfKind;
 using os2::display::testing::Observer;
 
 Surface TwoColourStore(int w, int h) {

@@ -100,9 +100,12 @@ class X11Driver final : public Driver {
     void Grab(Window_& w);
     void Ungrab(Window_& w);
     void NoteUserTime(Window xid, Time time);
-    // Pictures (x11_present.cpp, x11_shm.cpp): rows of the store, bottom-up, through shared
-    // memory or the one reused image; true when they went through shared memory.
+    // Pictures (x11_present.cpp, x11_shm.cpp): rows of the store through shared memory,
+    // straight from the store or through the one reused image; true when they went through
+    // shared memory.
     bool PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
+    void PutFromStore(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
+    bool ProbeImageFormat();
     bool Translate(const XEvent& xev, Event& event);
     bool MayHaveEvents(bool readable);
     bool Lost() const { return lost_.load(); }
@@ -127,9 +130,10 @@ class X11Driver final : public Driver {
 
     XImage imageFormat_{}; // the visual's image layout, data set at each put
     bool haveImageFormat_ = false;
-    ShmRing shm_; // where the server offers it
-    // Else room for one band of rows, kept between presents. Left uninitialised: only the
-    // pages the widest put has written become resident.
+    bool storeFormat_ = false; // the visual's pels are the store's: 32 bits 0xRRGGBB, LSB first
+    ShmRing shm_;              // where the server offers it
+    // Else, on other visuals, room for one band of converted rows, kept between presents. Left
+    // uninitialised: only the pages the widest put has written become resident.
     std::unique_ptr<char[]> imageBits_;
     size_t imageRoom_ = 0;
 

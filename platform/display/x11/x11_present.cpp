@@ -1,24 +1,31 @@
-// Presenting a top level's store: the dirty areas' rows are turned top-down, in bands of bounded
-// size, into the shared ring where the server offers MIT-SHM and the picture is large, else into
-// one image buffer that every present reuses. The driver keeps no picture of its own and allocates
-// nothing once its room is made. An exposure asks the window manager to present the store again.
-// The first present after large ones gives the ring's pages back.
+// Presenting a top level's store. Where the visual's pels are the store's own, the dirty areas'
+// rows go to the server straight from the store, whose rows lie in X's order; a picture larger
+// than a band goes through the shared ring where the server offers MIT-SHM. Other visuals get
+// the rows converted, in bands, into the ring or into one image buffer that every present
+// reuses. The driver keeps no picture of its own and allocates nothing once its room is made.
+// An exposure asks the window manager to present the store again. The first present after
+// large ones gives the ring's pages back.
 #include "display/x11/x11_display.h"
 
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace os2::display::x11 {
 namespace {
 
-// Rows are put in bands of at most this many bytes: a chart in one, a large window in several.
+// Rows copied by us, into the ring or converted, go in bands of at most this many bytes.
 constexpr size_t kBandBytes = 64 * 1024;
 // Pictures of more than a band go through shared memory, smaller ones (a chart's sample)
 // through the connection: for them a shared put costs more reads of the connection and a
 // round trip each time the ring starts over, and saves only a copy of a few KiB.
 constexpr size_t kRingBytes = 2 * kBandBytes;
+// Rows narrower than the store cannot be sent as they lie in it: Xlib copies them into its
+// output buffer, or into a scratch buffer it keeps once they do not fit. Bands of at most this
+// size keep that buffer small.
+constexpr size_t kCopiedBandBytes = 16 * 1024;
 
 unsigned long ToMask(uint32_t value8, unsigned long mask) {
     if (!mask)
@@ -70,16 +77,30 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     XFlush(display_);
 }
 
+bool X11Driver::ProbeImageFormat() {
+    XImage* probe = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                                 nullptr, 1, 1, 32, 0);
+    if (!probe)
+        return false;
+    imageFormat_ = *probe;
+    imageFormat_.data = nullptr;
+    XDestroyImage(probe);
+    storeFormat_ = imageFormat_.bits_per_pixel == 32 && imageFormat_.red_mask == 0xFF0000 &&
+                   imageFormat_.green_mask == 0xFF00 && imageFormat_.blue_mask == 0xFF &&
+                   imageFormat_.byte_order == LSBFirst &&
+                   std::endian::native == std::endian::little;
+    haveImageFormat_ = true;
+    return true;
+}
+
 bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1) {
-    if (!haveImageFormat_) {
-        XImage* probe = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                                     nullptr, 1, 1, 32, 0);
-        if (!probe)
-            return false;
-        imageFormat_ = *probe;
-        imageFormat_.data = nullptr;
-        XDestroyImage(probe);
-        haveImageFormat_ = true;
+    if (!haveImageFormat_ && !ProbeImageFormat())
+        return false;
+    // Nearly whole rows are put whole: whole rows of the store are what the request carries,
+    // so Xlib can write them out straight from it.
+    if (storeFormat_ && 2 * (x1 - x0) >= store.width) {
+        x0 = 0;
+        x1 = store.width;
     }
     const int cx = x1 - x0;
     XImage image = imageFormat_;
@@ -87,18 +108,19 @@ bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
     const int pad = image.bitmap_pad > 0 ? image.bitmap_pad : 32;
     image.bytes_per_line = (cx * image.bits_per_pixel + pad - 1) / pad * (pad / 8);
     const auto rowBytes = static_cast<size_t>(image.bytes_per_line);
-    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
     const bool shared = rowBytes <= kBandBytes &&
                         rowBytes * static_cast<size_t>(y1 - y0) > kBandBytes &&
                         shm_.Attach(display_, kRingBytes);
+    if (!shared && storeFormat_) {
+        PutFromStore(w, store, x0, x1, y0, y1);
+        return false;
+    }
     if (!shared && imageRoom_ < std::max(kBandBytes, rowBytes)) {
         imageRoom_ = std::max(kBandBytes, rowBytes);
         imageBits_ = std::make_unique_for_overwrite<char[]>(imageRoom_);
     }
-    const bool direct = image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 &&
-                        image.green_mask == 0xFF00 && image.blue_mask == 0xFF &&
-                        image.byte_order == LSBFirst;
-    // The store is bottom-up, X top-down: the band's first row is the store's highest.
+    const int bandRows = std::max(1, static_cast<int>(kBandBytes / rowBytes));
+    // The band's first row is the area's highest.
     for (int top = y1; top > y0; top -= bandRows) {
         const int rows = std::min(bandRows, top - y0);
         image.height = rows;
@@ -108,7 +130,7 @@ bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
         for (int row = 0; row < rows; ++row) {
             const uint32_t* src = store.Row(top - 1 - row) + x0;
             char* dst = image.data + static_cast<size_t>(row) * rowBytes;
-            if (direct) {
+            if (storeFormat_) {
                 std::memcpy(dst, src, static_cast<size_t>(cx) * 4);
                 continue;
             }
@@ -127,6 +149,27 @@ bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
                       static_cast<unsigned>(cx), static_cast<unsigned>(rows));
     }
     return shared;
+}
+
+void X11Driver::PutFromStore(const Window_& w, const Surface& store, int x0, int x1, int y0,
+                             int y1) {
+    XImage image = imageFormat_;
+    image.width = store.width;
+    image.height = store.height;
+    image.bytes_per_line = store.width * 4;
+    // Xlib only reads the pels, and has sent or copied them before XPutImage returns: the store
+    // may change or go after that.
+    image.data = const_cast<char*>(reinterpret_cast<const char*>(store.pixels.data()));
+    if (!XInitImage(&image))
+        return;
+    const int cx = x1 - x0;
+    const int first = store.height - y1, end = store.height - y0; // X's rows
+    const int bandRows = cx == store.width
+                             ? end - first
+                             : std::max(1, static_cast<int>(kCopiedBandBytes / (cx * 4u)));
+    for (int top = first; top < end; top += bandRows)
+        XPutImage(display_, w.xid, gc_, &image, x0, top, x0, top, static_cast<unsigned>(cx),
+                  static_cast<unsigned>(std::min(bandRows, end - top)));
 }
 
 } // namespace os2::display::x11

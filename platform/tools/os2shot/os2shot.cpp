@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     os2::display::Surface shot;
     shot.Resize(attrs.width, attrs.height, 0);
     for (int y = 0; y < attrs.height; ++y) {
-        uint32_t* row = shot.Row(attrs.height - 1 - y); // stores keep the bottom row first
+        uint32_t* row = shot.Row(attrs.height - 1 - y); // a store counts rows from the bottom
         for (int x = 0; x < attrs.width; ++x) {
             unsigned long pel = XGetPixel(image, x, y);
             row[x] = Channel(pel, image->red_mask) << 16 | Channel(pel, image->green_mask) << 8 |
