@@ -22,23 +22,27 @@ so32::KeyedTable TableOf(const char* path) {
     return so32::KeyedTable{so32::kIpStatFields, so32::kTcpSnmpFields};
 }
 
-void BM_ReadTable(benchmark::State& state, const char* path) {
-    so32::ProcTable file(path, true);
-    so32::KeyedTable table = TableOf(path);
-    auto read = [&] {
-        return file.With(std::chrono::milliseconds(0), [&](std::string_view text, bool) {
-            table.Read(text);
-            return text.size();
-        });
-    };
+// Times `read` after a first call, which warms it; that call's 0 means there is nothing to read.
+template <typename Read> void MeasureReadings(benchmark::State& state, Read read) {
     if (read() == 0) {
-        state.SkipWithError("the table cannot be read");
+        state.SkipWithError("the host's table cannot be read");
         return;
     }
     uint64_t before = bench::Allocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(read());
     bench::ReportAllocations(state, before);
+}
+
+void BM_ReadTable(benchmark::State& state, const char* path) {
+    so32::ProcTable file(path, true);
+    so32::KeyedTable table = TableOf(path);
+    MeasureReadings(state, [&] {
+        return file.With(std::chrono::milliseconds(0), [&](std::string_view text, bool) {
+            table.Read(text);
+            return text.size();
+        });
+    });
 }
 BENCHMARK_CAPTURE(BM_ReadTable, snmp, "/proc/net/snmp");
 BENCHMARK_CAPTURE(BM_ReadTable, netstat, "/proc/net/netstat");
@@ -47,18 +51,11 @@ void BM_TakeFields(benchmark::State& state, const char* path) {
     so32::ProcTable file(path, true);
     std::string text = file.With(std::chrono::milliseconds(0),
                                  [](std::string_view t, bool) { return std::string(t); });
-    if (text.empty()) {
-        state.SkipWithError("the table cannot be read");
-        return;
-    }
     so32::KeyedTable table = TableOf(path);
-    table.Read(text);
-    uint64_t before = bench::Allocations();
-    for (auto _ : state) {
+    MeasureReadings(state, [&] {
         table.Read(text);
-        benchmark::DoNotOptimize(table);
-    }
-    bench::ReportAllocations(state, before);
+        return text.size();
+    });
 }
 BENCHMARK_CAPTURE(BM_TakeFields, snmp, "/proc/net/snmp");
 BENCHMARK_CAPTURE(BM_TakeFields, netstat, "/proc/net/netstat");
@@ -66,18 +63,10 @@ BENCHMARK_CAPTURE(BM_TakeFields, netstat, "/proc/net/netstat");
 void BM_ReadInterfaces(benchmark::State& state) {
     so32::ProcTable file("/proc/net/dev", false);
     so32::InterfaceClassifier classes("/sys/class/net");
-    auto read = [&] {
+    MeasureReadings(state, [&] {
         return file.With(std::chrono::milliseconds(0),
                          [&](std::string_view text, bool) { return classes.Counted(text).size(); });
-    };
-    if (read() == 0) {
-        state.SkipWithError("no interface is counted");
-        return;
-    }
-    uint64_t before = bench::Allocations();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(read());
-    bench::ReportAllocations(state, before);
+    });
 }
 BENCHMARK(BM_ReadInterfaces);
 
