@@ -1,5 +1,2 @@
 # The read-outs' formatters.
-if(TAV_BENCH)
-  add_executable(format_bench ${CMAKE_CURRENT_LIST_DIR}/format/format_bench.cpp)
-  target_link_libraries(format_bench PRIVATE tav_chart_model benchmark::benchmark)
-endif()
+tav_add_bench(format_bench SOURCE format/format_bench.cpp LIBS tav_chart_model)
