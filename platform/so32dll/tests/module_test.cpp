@@ -53,11 +53,27 @@ void SendLoopbackDatagrams(int count, size_t bytes) {
     ::close(s);
 }
 
+// The host module loaded, its two request entries resolved and a socket for the requests.
+class HostModule : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(m.handle, nullptr) << dlerror();
+        sock = m.Entry<PFNSOCKET>("SOCKET");
+        ioctl = m.Entry<PFNIOCTL>("IOCTL");
+        ASSERT_NE(sock, nullptr);
+        ASSERT_NE(ioctl, nullptr);
+        s = sock(AF_INET, SOCK_DGRAM, 0);
+    }
+
+    Module m{"so32dll.dll"};
+    PFNSOCKET sock = nullptr;
+    PFNIOCTL ioctl = nullptr;
+    int s = -1;
+};
+
 } // namespace
 
-TEST(HostModule, ExportsTheFourEntryPointsUnderUpperCaseNames) {
-    Module m("so32dll.dll");
-    ASSERT_NE(m.handle, nullptr) << dlerror();
+TEST_F(HostModule, ExportsTheFourEntryPointsUnderUpperCaseNames) {
     for (const char* name : {"SOCK_INIT", "SOCKET", "SOCLOSE", "IOCTL"})
         EXPECT_NE(dlsym(m.handle, name), nullptr) << name;
     // Nothing else leaks out: the parser's own entry, by its C++ name.
@@ -66,14 +82,9 @@ TEST(HostModule, ExportsTheFourEntryPointsUnderUpperCaseNames) {
         nullptr);
 }
 
-TEST(HostModule, CountersRiseWithLoopbackTraffic) {
-    Module m("so32dll.dll");
-    ASSERT_NE(m.handle, nullptr) << dlerror();
+TEST_F(HostModule, CountersRiseWithLoopbackTraffic) {
     auto sockInit = m.Entry<PFNSOCKINIT>("SOCK_INIT");
-    auto sock = m.Entry<PFNSOCKET>("SOCKET");
-    auto ioctl = m.Entry<PFNIOCTL>("IOCTL");
     sockInit();
-    int s = sock(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(s, 0);
 
     char ip0[IPSTAT_SIZE], ip1[IPSTAT_SIZE], if0[IFSTAT_SIZE] = {}, if1[IFSTAT_SIZE] = {};
@@ -96,12 +107,7 @@ TEST(HostModule, CountersRiseWithLoopbackTraffic) {
     EXPECT_EQ(ioctl(s, SIOSTATTCP, tcp, sizeof tcp), 0);
 }
 
-TEST(HostModule, RequestsOfSeveralThreadsAtOnceAreAllAnswered) {
-    Module m("so32dll.dll");
-    ASSERT_NE(m.handle, nullptr) << dlerror();
-    auto sock = m.Entry<PFNSOCKET>("SOCKET");
-    auto ioctl = m.Entry<PFNIOCTL>("IOCTL");
-    int s = sock(AF_INET, SOCK_DGRAM, 0);
+TEST_F(HostModule, RequestsOfSeveralThreadsAtOnceAreAllAnswered) {
     // As the charts ask: two IP charts each with both of their requests, and the TCP chart.
     const std::vector<std::vector<int>> asks = {
         {SIOSTATIP, SIOSTATIF}, {SIOSTATIP, SIOSTATIF}, {SIOSTATTCP}};
@@ -120,12 +126,7 @@ TEST(HostModule, RequestsOfSeveralThreadsAtOnceAreAllAnswered) {
     EXPECT_EQ(failed, 0);
 }
 
-TEST(HostModule, RefusesWhatItCannotAnswer) {
-    Module m("so32dll.dll");
-    ASSERT_NE(m.handle, nullptr) << dlerror();
-    auto sock = m.Entry<PFNSOCKET>("SOCKET");
-    auto ioctl = m.Entry<PFNIOCTL>("IOCTL");
-    int s = sock(AF_INET, SOCK_DGRAM, 0);
+TEST_F(HostModule, RefusesWhatItCannotAnswer) {
     char buf[IFSTAT_SIZE];
     EXPECT_LT(sock(1, SOCK_DGRAM, 0), 0);
     EXPECT_LT(ioctl(s, SIOSTATIP, buf, IPSTAT_SIZE - 1), 0);
