@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "system.h"
-
 namespace os2::wps {
 
 WakeUp::WakeUp() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -33,14 +31,13 @@ void WakeUp::Clear() {
     }
 }
 
-WatchedFolder::WatchedFolder(const std::string& os2Folder, int wakeFd) : wakeFd_(wakeFd) {
-    auto host = os2::dos::ToHostPath(os2Folder);
-    if (!host || !host->exists || wakeFd < 0)
+WatchedFolder::WatchedFolder(const std::string& folder, int wakeFd) : wakeFd_(wakeFd) {
+    if (wakeFd < 0)
         return;
     inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (inotify_ < 0)
         return;
-    watch_ = ::inotify_add_watch(inotify_, host->path.c_str(),
+    watch_ = ::inotify_add_watch(inotify_, folder.c_str(),
                                  IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE_SELF |
                                      IN_MOVE_SELF | IN_ONLYDIR);
 }

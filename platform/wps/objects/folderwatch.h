@@ -1,4 +1,4 @@
-// Waiting for a file to appear in a folder of the system without looking again and again:
+// Waiting for a file to appear in a folder without looking again and again:
 // the kernel's notice of a new entry (inotify) or a wake-up from another thread ends the wait.
 #pragma once
 
@@ -23,8 +23,8 @@ class WakeUp {
 
 class WatchedFolder {
   public:
-    // `os2Folder`: the folder's OS/2 name; `wakeFd`: readable when the wait should end.
-    WatchedFolder(const std::string& os2Folder, int wakeFd);
+    // `folder`: the folder's host path; `wakeFd`: readable when the wait should end.
+    WatchedFolder(const std::string& folder, int wakeFd);
     ~WatchedFolder();
     WatchedFolder(const WatchedFolder&) = delete;
     WatchedFolder& operator=(const WatchedFolder&) = delete;

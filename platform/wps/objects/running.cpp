@@ -2,56 +2,66 @@
 #include "running.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <os2.h>
 
 #include "folderwatch.h"
 #include "hostfile.h"
+#include "system.h"
 
 namespace os2::wps {
 namespace {
 
-struct StreamCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using Stream = std::unique_ptr<FILE, StreamCloser>;
-
-std::string RunningFolder() {
-    ULONG drive = 3;
-    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
-    return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\OS2\\SYSTEM\\RUNNING";
+// Records of one system under the runtime folder are told apart by the system's folder.
+std::string SystemKey() {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : dos::SystemRoot().string()) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char key[17];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+    return key;
 }
 
-std::string EntryName(pid_t pid) {
-    return RunningFolder() + "\\" + std::to_string(pid);
-}
-std::string QuitName(pid_t pid) {
-    return EntryName(pid) + ".quit";
+// The runtime folder is the user's alone (0700, theirs) by its definition; one that is not
+// is not used.
+std::optional<std::string> RuntimeFolder() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!dir || dir[0] != '/' || ::stat(dir, &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        return std::nullopt;
+    return std::string(dir);
 }
 
-bool Exists(const std::string& name) {
-    FILESTATUS3 status{};
-    return DosQueryPathInfo(name.c_str(), FIL_STANDARD, &status, sizeof(status)) == NO_ERROR;
+std::string EntryName(const std::string& folder, pid_t pid) {
+    return folder + "/" + std::to_string(pid);
+}
+std::string QuitName(const std::string& folder, pid_t pid) {
+    return EntryName(folder, pid) + ".quit";
 }
 
-void MakeFolders() {
-    std::string folder = RunningFolder();
-    for (size_t at = folder.find('\\', 3); at != std::string::npos; at = folder.find('\\', at + 1))
-        DosCreateDir(folder.substr(0, at).c_str(), nullptr);
-    DosCreateDir(folder.c_str(), nullptr);
+// The folder and those above it that are missing; another user reads nothing of what runs.
+void MakeFolders(const std::string& folder) {
+    for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
+        ::mkdir(folder.substr(0, at).c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
 }
 
 // The registration of this process: its quit routine and the thread that watches for a
@@ -69,14 +79,19 @@ class Registration {
         if (watcher_.joinable())
             return;
         pid_ = getpid();
-        MakeFolders();
+        folder_ = RunningRecordsFolder();
+        MakeFolders(folder_);
         // Programs killed without unregistering leave their records; each start sweeps them.
         RunningPrograms();
-        Stream out(DosOpenStream(EntryName(pid_).c_str(), "w"));
-        if (!out)
-            return;
-        std::fprintf(out.get(), "%d %llu\n", static_cast<int>(pid_), ProcessStartTime(pid_));
-        out.reset();
+        std::string record =
+            std::to_string(pid_) + " " + std::to_string(ProcessStartTime(pid_)) + "\n";
+        // The last program of the system to end takes the folder away; one ending just now
+        // may have taken it between the two steps.
+        if (!dos::WriteHostFile(EntryName(folder_, pid_), record)) {
+            MakeFolders(folder_);
+            if (!dos::WriteHostFile(EntryName(folder_, pid_), record))
+                return;
+        }
         stop_ = false;
         wake_.Clear();
         watcher_ = std::thread([this] { Watch(); });
@@ -94,8 +109,9 @@ class Registration {
         stopped_.notify_all();
         wake_.Signal();
         watcher.join();
-        DosDelete(EntryName(pid_).c_str());
-        DosDelete(QuitName(pid_).c_str());
+        ::unlink(EntryName(folder_, pid_).c_str());
+        ::unlink(QuitName(folder_, pid_).c_str());
+        ::rmdir(folder_.c_str()); // only when it is empty
     }
 
     bool Quit() {
@@ -118,7 +134,7 @@ class Registration {
     // A quit request is a file appearing in the folder: the kernel says so (inotify), and the
     // watcher sleeps until then. Without inotify it looks twice a second.
     void Watch() {
-        WatchedFolder folder(RunningFolder(), wake_.Fd());
+        WatchedFolder folder(folder_, wake_.Fd());
         if (!folder.Usable()) {
             Poll();
             return;
@@ -127,10 +143,8 @@ class Registration {
         // A request made before the watch began is found by looking once.
         auto outcome = WatchedFolder::Outcome::Appeared;
         while (!stop_ && outcome == WatchedFolder::Outcome::Appeared) {
-            if (Exists(QuitName(pid_))) {
-                DosDelete(QuitName(pid_).c_str());
+            if (TakeQuitRequest())
                 Quit();
-            }
             outcome = folder.WaitFor(quitName);
         }
         if (outcome == WatchedFolder::Outcome::FolderGone)
@@ -141,17 +155,18 @@ class Registration {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!stop_) {
             lock.unlock();
-            if (Exists(QuitName(pid_))) {
-                DosDelete(QuitName(pid_).c_str());
+            if (TakeQuitRequest())
                 Quit();
-            }
             lock.lock();
             stopped_.wait_for(lock, std::chrono::milliseconds(500),
                               [this] { return stop_.load(); });
         }
     }
 
+    bool TakeQuitRequest() const { return ::unlink(QuitName(folder_, pid_).c_str()) == 0; }
+
     std::mutex mutex_;
+    std::string folder_;
     std::function<void()> onQuit_;
     WakeUp wake_;
     std::thread watcher_;
@@ -223,40 +238,35 @@ bool IsRunning(const RunningEntry& entry) {
     return state != 0 && state != 'Z' && state != 'X';
 }
 
+std::string RunningRecordsFolder() {
+    if (std::optional<std::string> runtime = RuntimeFolder())
+        return *runtime + "/tavrelon/running-" + SystemKey();
+    ULONG drive = 3;
+    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
+    std::string boot(1, static_cast<char>('A' + drive - 1));
+    return (*dos::DriveFolder(boot[0]) / "OS2" / "SYSTEM" / "RUNNING").string();
+}
+
 std::vector<RunningEntry> RunningPrograms() {
     std::vector<RunningEntry> entries;
-    std::string folder = RunningFolder();
-    std::string pattern = folder + "\\*";
-    HDIR dir = HDIR_CREATE;
-    FILEFINDBUF3 found{};
-    ULONG count = 1;
-    APIRET rc = DosFindFirst(pattern.c_str(), &dir, FILE_NORMAL, &found, sizeof(found), &count,
-                             FIL_STANDARD);
-    bool opened = rc == NO_ERROR;
-    std::vector<std::string> names;
-    while (rc == NO_ERROR && count == 1) {
-        names.push_back(reinterpret_cast<const char*>(found.achName));
-        count = 1;
-        rc = DosFindNext(dir, &found, sizeof(found), &count);
-    }
-    if (opened)
-        DosFindClose(dir);
+    std::string folder = RunningRecordsFolder();
     pid_t self = getpid();
-    for (const std::string& name : names) {
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = file.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        Stream in(DosOpenStream((folder + "\\" + name).c_str(), "r"));
+        std::string text = dos::ReadHostFile(file.path().string(), 64).value_or(std::string());
         int pid = 0;
         unsigned long long started = 0;
-        if (!in || std::fscanf(in.get(), "%d %llu", &pid, &started) != 2 || pid <= 0)
+        if (std::sscanf(text.c_str(), "%d %llu", &pid, &started) != 2 || pid <= 0)
             continue;
-        in.reset();
         RunningEntry entry{static_cast<pid_t>(pid), started};
         if (entry.pid == self)
             continue;
         if (!IsRunning(entry)) {
-            DosDelete((folder + "\\" + name).c_str());
-            DosDelete((folder + "\\" + name + ".quit").c_str());
+            ::unlink(file.path().c_str());
+            ::unlink((file.path().string() + ".quit").c_str());
             continue;
         }
         entries.push_back(entry);
@@ -265,8 +275,7 @@ std::vector<RunningEntry> RunningPrograms() {
 }
 
 bool RequestQuit(const RunningEntry& entry) {
-    Stream out(DosOpenStream(QuitName(entry.pid).c_str(), "w"));
-    return out != nullptr;
+    return dos::WriteHostFile(QuitName(RunningRecordsFolder(), entry.pid), "");
 }
 
 } // namespace os2::wps

@@ -2,10 +2,10 @@
 // runs (the window manager does so with its first message queue); a shutdown of the system
 // asks every registered program to quit and waits for it to end.
 //
-// A registration is a file named after the process id in the boot drive's \OS2\SYSTEM\RUNNING
-// folder; a quit request is a second file beside it, "<pid>.quit", which the registered
-// program notices as soon as it appears (the kernel tells it; without that, it looks twice a
-// second) and answers by calling its quit routine (the window manager posts WM_QUIT to its
+// A registration is a file named after the process id in the system's folder of records
+// (RunningRecordsFolder); a quit request is a second file beside it, "<pid>.quit", which the
+// registered program notices as soon as it appears (the kernel tells it; without that, it looks
+// twice a second) and answers by calling its quit routine (the window manager posts WM_QUIT to its
 // queue).
 #pragma once
 
@@ -31,6 +31,10 @@ struct RunningEntry {
     unsigned long long started; // the process's start time, so a reused id is not taken for it
 };
 
+// Where the records are: runtime state, so under $XDG_RUNTIME_DIR where it is set (one folder
+// a system there, gone at logout and never left in the system's folder), else the boot drive's
+// \OS2\SYSTEM\RUNNING. A host path.
+std::string RunningRecordsFolder();
 // The live registrations other than the caller's; stale ones are removed on the way.
 std::vector<RunningEntry> RunningPrograms();
 // Asks a registered program to quit.

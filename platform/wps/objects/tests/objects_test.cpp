@@ -218,15 +218,47 @@ TEST_F(DesktopObjects, ShutdownEndsRegisteredProgramsThenBoots) {
 TEST_F(DesktopObjects, RecordsOfKilledProgramsGoAtTheNextStart) {
     pid_t child = StartRunningHelper();
     ASSERT_GT(child, 0) << "the helper did not start";
-    std::string record = "C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(child);
+    fs::path folder = os2::wps::RunningRecordsFolder();
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    ASSERT_TRUE(Exists(record));
+    ASSERT_TRUE(fs::exists(folder / std::to_string(child)));
 
     os2::wps::RegisterRunningProgram([] {});
-    EXPECT_FALSE(Exists(record));
-    EXPECT_TRUE(Exists("C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(getpid())));
+    EXPECT_FALSE(fs::exists(folder / std::to_string(child)));
+    EXPECT_TRUE(fs::exists(folder / std::to_string(getpid())));
     os2::wps::UnregisterRunningProgram();
+}
+
+// The records are runtime state: in the user's runtime folder where there is one, a folder
+// for each system, and taken away with the last program; never in the system's folder then.
+// A runtime folder that others may write is not one.
+TEST_F(DesktopObjects, RecordsLiveInTheRuntimeFolder) {
+    fs::path runtime = base_ / "runtime";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    fs::path folder = os2::wps::RunningRecordsFolder();
+    EXPECT_EQ(folder.parent_path(), runtime / "tavrelon");
+
+    pid_t child = StartRunningHelper();
+    ASSERT_GT(child, 0) << "the helper did not start";
+    EXPECT_TRUE(fs::exists(folder / std::to_string(child)));
+    EXPECT_FALSE(Exists("C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(child)));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    ASSERT_EQ(os2::wps::RunningPrograms().size(), 1u);
+    ASSERT_TRUE(os2::wps::RequestQuit(os2::wps::RunningPrograms()[0]));
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "asked to quit";
+    EXPECT_FALSE(fs::exists(folder)) << "the last program left its folder";
+
+    os2::testing::TempSystemRoot other;
+    os2::dos::SystemRoot();
+    EXPECT_NE(os2::wps::RunningRecordsFolder(), folder.string()) << "another system, one folder";
+
+    fs::permissions(runtime, fs::perms::all);
+    EXPECT_EQ(fs::path(os2::wps::RunningRecordsFolder()), Host("C:\\OS2\\SYSTEM\\RUNNING"));
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The request is seen when it is made, and still when the folder of the records was made
@@ -234,20 +266,20 @@ TEST_F(DesktopObjects, RecordsOfKilledProgramsGoAtTheNextStart) {
 TEST_F(DesktopObjects, QuitRequestsReachTheProgramAlsoInAFolderMadeAnew) {
     std::atomic<int> asked{0};
     os2::wps::RegisterRunningProgram([&asked] { ++asked; });
-    std::string quit = "C:\\OS2\\SYSTEM\\RUNNING\\" + std::to_string(getpid()) + ".quit";
+    fs::path folder = os2::wps::RunningRecordsFolder();
+    fs::path quit = folder / (std::to_string(getpid()) + ".quit");
     auto answered = [&](int times) {
         for (int i = 0; i < 500 && asked < times; ++i)
             DosSleep(10);
         return asked == times;
     };
-    Write(quit, "");
+    std::ofstream{quit};
     EXPECT_TRUE(answered(1));
-    EXPECT_FALSE(Exists(quit));
+    EXPECT_FALSE(fs::exists(quit));
 
-    fs::path folder = Host("C:\\OS2\\SYSTEM\\RUNNING");
     fs::remove_all(folder);
     fs::create_directory(folder);
-    Write(quit, "");
+    std::ofstream{quit};
     EXPECT_TRUE(answered(2));
     os2::wps::UnregisterRunningProgram();
 }
