@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Both programs on a shared desktop, under a window manager (openbox, or xfwm4 with its
-# compositor) or on a bare server ("none"), driven as a user does with wmctrl and xdotool:
+# Both programs on a shared desktop, under a window manager (openbox, xfwm4 with its
+# compositor, icewm or metacity) or on a bare server ("none"), driven as a user does with wmctrl and xdotool:
 # the activated window takes the keyboard, a modal box is a transient of its owner that comes
 # back when the owner is clicked and never answers a key typed into the owner, a box's system
 # menu works, the installer is in the window list, and the focus goes back to its main window
 # after the last box.
-#   desktop_e2e.sh openbox|xfwm4|none
+#   desktop_e2e.sh openbox|xfwm4|icewm|metacity|none
 set -euo pipefail
-wm=${1:?window manager: openbox, xfwm4 or none}
+wm=${1:?window manager: openbox, xfwm4, icewm, metacity or none}
 source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
 source "$TAV_SOURCE_DIR/platform/testing/dialogs/dialogs_e2e.sh"
 xvfb_start 1024x768

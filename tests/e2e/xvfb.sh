@@ -2,8 +2,11 @@
 # Source it, then: xvfb_start [WIDTHxHEIGHT]; ...; the server stops when the script exits, and
 # so does every process the script added to E2E_PIDS (E2E_PIDS+=($!) after starting it).
 #   fresh_system                 points OS2_SYSTEM_ROOT at a new empty folder under $E2E_TMP
-#   wm_start openbox|xfwm4       starts that window manager (xfwm4 with its compositor) and
-#                                waits until it manages the windows that come
+#   wm_start openbox|xfwm4|icewm|metacity
+#                                starts that window manager (xfwm4 with its compositor; xfwm4
+#                                and metacity on a D-Bus session of their own) and waits until it
+#                                manages the windows that come; it ends, with every process it
+#                                started, when the script exits
 #   wait_for SECONDS COMMAND...  runs COMMAND every tenth of a second until it succeeds; fails
 #                                when SECONDS have passed without
 #   wait_window NAME [SECONDS]   waits until a window of that name is mapped; prints its id
@@ -28,6 +31,7 @@
 
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-/tmp/tav-artifacts}
 E2E_PIDS=()
+E2E_GROUPS=() # process groups ended with the server: a window manager and its D-Bus session
 
 xvfb_start() {
     local geometry=${1:-1024x768}
@@ -46,6 +50,8 @@ xvfb_start() {
 xvfb_stop() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${E2E_GROUPS[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+    for pid in "${E2E_GROUPS[@]}"; do wait_for 10 _group_ended "$pid" || true; done
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
     return 0
@@ -65,13 +71,21 @@ _wm_ready() {
     wmctrl -m >/dev/null 2>&1 && xprop -root _NET_WORKAREA 2>/dev/null | grep -q =
 }
 
+_group_ended() { ! kill -0 -- "-$1" 2>/dev/null; }
+
+# Each window manager runs in a session of its own, so that the D-Bus daemon and whatever it
+# started end with it. No accessibility bus: nothing here reads it.
 wm_start() {
+    local wm
     case $1 in
-    openbox) openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
-    xfwm4) dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$E2E_TMP/wm.out" 2>&1 & ;;
+    openbox) wm=(openbox --sm-disable) ;;
+    xfwm4) wm=(dbus-run-session -- xfwm4 --compositor=on --sm-client-disable) ;;
+    icewm) wm=(icewm) ;;
+    metacity) wm=(dbus-run-session -- metacity) ;;
     *) fail "unknown window manager $1" ;;
     esac
-    E2E_PIDS+=($!)
+    NO_AT_BRIDGE=1 setsid "${wm[@]}" >"$E2E_TMP/wm.out" 2>&1 &
+    E2E_GROUPS+=($!)
     wait_for 20 _wm_ready || fail "$1 did not start"
 }
 
