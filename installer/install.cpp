@@ -4,6 +4,7 @@
 #include "install.h"
 
 #include <cstring>
+#include <vector>
 
 #include "insres.h"
 #include "query.h"
@@ -103,9 +104,13 @@ void CopyToTargets(HWND main) {
                    "CopyToTargets");
 
     bool allDone = true;
+    std::vector<std::string> unqueued;
     for (TargetFile& file : TargetFiles) {
-        file.result = CopyToTarget(file.fileName, file.subdirectory, commandFile);
+        std::string source;
+        file.result = CopyToTarget(file.fileName, file.subdirectory, commandFile, &source);
         allDone = allDone && file.result;
+        if (!source.empty())
+            unqueued.push_back(source);
     }
 
     if (allDone) {
@@ -114,13 +119,24 @@ void CopyToTargets(HWND main) {
             DosDelete(name.c_str());
         }
         CreateObjects(main);
-    } else if (commandFile) {
-        std::fclose(commandFile);
-        HandleLockedFiles(main, name);
-    } else {
-        ShowNotice("Failed To Copy Files To Targets, Please Do A Manual Install.", "CopyToTargets");
-        ManualInstall(main);
+        return;
     }
+    if (commandFile) {
+        std::fclose(commandFile);
+        // A boot that copies only some of the files would leave a mixed install behind.
+        if (unqueued.empty()) {
+            HandleLockedFiles(main, name);
+            return;
+        }
+        DosDelete(name.c_str());
+        std::string text = "These files could not be copied, nor left to be copied at the next "
+                           "boot:\n";
+        for (const std::string& source : unqueued)
+            text += "\n" + source;
+        ShowNotice(text.c_str(), "CopyToTargets");
+    }
+    ShowNotice("Failed To Copy Files To Targets, Please Do A Manual Install.", "CopyToTargets");
+    ManualInstall(main);
 }
 
 namespace {
@@ -142,7 +158,7 @@ bool SameFile(const FILESTATUS3& a, const FILESTATUS3& b) {
 
 } // namespace
 
-LONG CopyToTarget(PCSZ fileName, PCSZ subdirectory, FILE* commandFile) {
+LONG CopyToTarget(PCSZ fileName, PCSZ subdirectory, FILE* commandFile, std::string* unqueued) {
     TargetFile file = {fileName, subdirectory, 0};
     std::string target = TargetPath(file);
 
@@ -159,9 +175,12 @@ LONG CopyToTarget(PCSZ fileName, PCSZ subdirectory, FILE* commandFile) {
         APIRET query = DosQueryPathInfo(fileName, FIL_QUERYFULLNAME, Source, sizeof(Source));
         if (query != NO_ERROR) {
             ShowReturnValue("DosQueryPathInfo(File, FIL_QUERYFULLNAME, Source, 2048)", query);
-            return 0; // a line naming a source nobody can find at boot helps nobody
+            // A line naming a source nobody can find at boot helps nobody.
+            if (unqueued)
+                *unqueued = fileName;
+        } else if (!WriteCopyLines(commandFile, Source, target) && unqueued) {
+            *unqueued = Source;
         }
-        WriteCopyLines(commandFile, Source, target);
     }
     return rc == NO_ERROR ? 1 : 0;
 }

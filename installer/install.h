@@ -35,7 +35,10 @@ BOOL CheckVersion(void);
 void ChooseInstallKind(HWND main);
 LONG ManualInstall(HWND main);
 void CopyToTargets(HWND main);
-LONG CopyToTarget(PCSZ fileName, PCSZ subdirectory, FILE* commandFile);
+// A failed copy that no line of the command file will redo at boot names its source in
+// `unqueued` (when given): the full name that cannot be written, or the bare file name.
+LONG CopyToTarget(PCSZ fileName, PCSZ subdirectory, FILE* commandFile,
+                  std::string* unqueued = nullptr);
 
 // Desktop objects (objects.cpp).
 void CreateObjects(HWND main);

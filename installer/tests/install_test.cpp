@@ -162,20 +162,12 @@ TEST_F(InstallFlowTest, FailuresWithoutCommandFileGoTheManualWay) {
     EXPECT_EQ(TargetFiles[0].result, 1);
 }
 
-// Names with blanks or operators are quoted and read back as one name each; a name no
-// quoting makes safe is never written.
+// Names with blanks or operators are quoted and read back as one name each.
 TEST_F(InstallFlowTest, OddSourceNamesCannotAddCommands) {
-    struct Case {
-        const char* folder;
-        bool written;
-    } cases[] = {{"my sources", true},
-                 {"a&b & del config.sys", true},
-                 {"x>config.sys", true},
-                 {"100% sure", false}};
     RunFrom("C:\\OS2\\tavrelon.exe");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        UseSourceFolder(c.folder);
+    for (const char* folder : {"my sources", "a&b & del config.sys", "x>config.sys"}) {
+        SCOPED_TRACE(folder);
+        UseSourceFolder(folder);
         dialogs.Forget();
         Script({{"Where To Install?", 201},
                 {"Locked Files", 203},
@@ -183,10 +175,6 @@ TEST_F(InstallFlowTest, OddSourceNamesCannotAddCommands) {
         InstallFlow(owner);
         EXPECT_EQ(TargetFiles[0].result, 0);
         std::vector<std::string> lines = Lines("C:\\tavinst.cmd");
-        if (!c.written) {
-            EXPECT_TRUE(lines.empty());
-            continue;
-        }
         ASSERT_EQ(lines.size(), 2u);
         os2::cmd::ParsedLine copy = os2::cmd::ParseLine(lines[1]);
         ASSERT_EQ(copy.commands.size(), 1u) << lines[1];
@@ -197,24 +185,41 @@ TEST_F(InstallFlowTest, OddSourceNamesCannotAddCommands) {
     }
 }
 
-// A source whose full name does not fit: reported, and no line names a source that might
-// not be found at boot.
-TEST_F(InstallFlowTest, SourceWithoutAFullNameGetsNoLines) {
+// A locked file that no line can copy at boot (a source name no quoting makes safe, or no full
+// name for it): named in a notice, no boot-time update is offered, and the manual way follows.
+TEST_F(InstallFlowTest, FilesNoBootLineCanCopyGoTheManualWay) {
     std::string deep = "unpack";
     while (deep.size() < 2100)
         deep += "/" + std::string(200, 'd');
-    UseSourceFolder(deep);
+    struct Case {
+        std::string folder;
+        bool fullName; // whether the source's full name can be had
+    } cases[] = {{"50%dist", true}, {deep, false}};
     RunFrom("C:\\OS2\\tavrelon.exe");
-    Script({{"Where To Install?", 201},
-            {"Locked Files", 203},
-            {"Manual Command-Prompt Boot", DID_CANCEL}});
-    InstallFlow(owner);
-    std::vector<os2::testing::ShownDialog> boxes = Boxes();
-    ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, "DosQueryPathInfo(File, FIL_QUERYFULLNAME, Source, 2048)");
-    EXPECT_EQ(boxes[1].title.rfind("Return Value ", 0), 0u) << boxes[1].title;
-    EXPECT_EQ(TargetFiles[0].result, 0);
-    EXPECT_TRUE(Lines("C:\\tavinst.cmd").empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.substr(0, 20));
+        UseSourceFolder(c.folder);
+        dialogs.Forget();
+        Script({{"Where To Install?", 201}, {"Manual Install", 203}});
+        InstallFlow(owner);
+        std::vector<os2::testing::ShownDialog> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), c.fullName ? 4u : 5u);
+        size_t notice = 1;
+        if (!c.fullName) {
+            EXPECT_EQ(boxes[1].text, "DosQueryPathInfo(File, FIL_QUERYFULLNAME, Source, 2048)");
+            EXPECT_EQ(boxes[1].title.rfind("Return Value ", 0), 0u) << boxes[1].title;
+            ++notice;
+        }
+        EXPECT_EQ(boxes[notice].title, "CopyToTargets");
+        std::string named = c.fullName ? SourceName("tavrelon.exe") : "tavrelon.exe";
+        EXPECT_NE(boxes[notice].text.find("\n" + named), std::string::npos) << boxes[notice].text;
+        EXPECT_EQ(boxes[notice + 1].text,
+                  "Failed To Copy Files To Targets, Please Do A Manual Install.");
+        EXPECT_EQ(boxes[notice + 2].title, "Manual Install");
+        EXPECT_EQ(TargetFiles[0].result, 0);
+        EXPECT_FALSE(Exists("C:\\tavinst.cmd"));
+        EXPECT_EQ(Read("C:\\CONFIG.SYS").find("tavinst"), std::string::npos);
+    }
 }
 
 } // namespace
