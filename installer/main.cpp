@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     if (dialog != NULLHANDLE && WinIsWindow(hab, dialog))
         WinDestroyWindow(dialog);
     WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    if (!WinTerminate(hab))
+        result = 1;
     return result;
 }

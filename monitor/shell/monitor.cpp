@@ -28,6 +28,5 @@ int RunMonitor(void) {
     }
 
     WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return 0;
+    return WinTerminate(hab) ? 0 : 1;
 }

@@ -139,6 +139,5 @@ int main(void) {
 
     WinDestroyWindow(frame);
     WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-    return 0;
+    return WinTerminate(hab) ? 0 : 1;
 }

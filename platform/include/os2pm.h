@@ -88,6 +88,8 @@ typedef struct _QMSG {
 
 // Fails (null) when no display can be opened; the reason goes to standard error.
 HAB APIENTRY WinInitialize(ULONG flOptions);
+// FALSE also when the display went away while the program ran (every message loop then got
+// WM_QUIT): the program ends with a non-zero status, so that its caller sees it.
 BOOL APIENTRY WinTerminate(HAB hab);
 HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg);
 BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq);

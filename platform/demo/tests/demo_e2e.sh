@@ -78,7 +78,7 @@ xdotool key c
 wait_exit "$demo" 5 || fail "Close in the system menu did not end the program"
 wait "$demo" || fail "os2demo ended with status $? after Close"
 
-# Losing the X server ends the program as a quit would, without a crash.
+# Losing the X server ends the program without a crash, with a status that says it failed.
 start_demo
 wait_window "Layer Demo" 20 >/dev/null || fail "no window on the third start"
 kill "$XVFB_PID"
@@ -87,5 +87,5 @@ XVFB_PID=
 wait_exit "$demo" 5 || fail "os2demo kept running without its display"
 status=0
 wait "$demo" || status=$?
-[ "$status" = 0 ] || fail "os2demo ended with status $status after the display went away"
+[ "$status" = 1 ] || fail "os2demo ended with status $status after the display went away"
 echo "PASS"

@@ -133,7 +133,7 @@ BOOL APIENTRY WinTerminate(HAB) {
         publishedDriver.store(nullptr, std::memory_order_release);
     }
     G().driver.reset();
-    return TRUE;
+    return G().connectionLost ? FALSE : TRUE;
 }
 
 ULONG APIENTRY WinGetLastError(HAB) {

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
             WinDestroyWindow(viewer);
     }
     WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    if (!WinTerminate(hab))
+        result = 1;
     return result;
 }
