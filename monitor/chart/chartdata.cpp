@@ -98,6 +98,16 @@ LONG ChartBarTop(int64_t value, LONG height, int64_t scale) {
     return LONG(top);
 }
 
+namespace {
+
+// A figure below zero comes from a 32-bit counter that went back: it shows as the unsigned
+// 32-bit number it is, as the read-outs show such a rate. Memory figures keep all their bits.
+uint64_t StatisticsFigure(int64_t value) {
+    return value < 0 ? uint64_t(uint32_t(value)) : uint64_t(value);
+}
+
+} // namespace
+
 void ChartStatisticsText(const ChartData* data, char* text, size_t size) {
     int64_t minimum = data->values[0];
     int64_t maximum = data->values[0];
@@ -113,11 +123,11 @@ void ChartStatisticsText(const ChartData* data, char* text, size_t size) {
 
     char maximumEver[FORMAT_BUFFER_SIZE], scale[FORMAT_BUFFER_SIZE], min[FORMAT_BUFFER_SIZE],
         max[FORMAT_BUFFER_SIZE], avg[FORMAT_BUFFER_SIZE];
-    FormatCount(maximumEver, uint64_t(data->maximumEver), "");
-    FormatCount(scale, uint64_t(data->scale), "");
-    FormatCount(min, uint64_t(minimum), "");
-    FormatCount(max, uint64_t(maximum), "");
-    FormatCount(avg, uint64_t(average), "");
+    FormatCount(maximumEver, StatisticsFigure(data->maximumEver), "");
+    FormatCount(scale, StatisticsFigure(data->scale), "");
+    FormatCount(min, StatisticsFigure(minimum), "");
+    FormatCount(max, StatisticsFigure(maximum), "");
+    FormatCount(avg, StatisticsFigure(average), "");
     std::snprintf(text, size,
                   "Maximum Ever %s\nWindow Scale %s\n\nCurrent Min %s\nCurrent Max %s\n"
                   "Current Avg %s\n",

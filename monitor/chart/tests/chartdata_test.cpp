@@ -198,4 +198,23 @@ TEST(ChartStatistics, FixedScaleAndLargeFigures) {
                                    "Current Avg 8,589,934,592\n");
 }
 
+// A 32-bit counter going back gives negative samples: each figure shows as the unsigned 32-bit
+// number it is, while the sum stays exact.
+TEST(ChartStatistics, NegativeFiguresShowAsUnsigned32Bit) {
+    Chart packets;
+    for (int64_t v : {1000000, 999, 0, -5})
+        packets.Sample(v);
+    std::string text = packets.Statistics();
+    EXPECT_NE(text.find("Current Min 4,294,967,291\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Current Max 1,000,000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Current Avg 8,342\n"), std::string::npos) << text; // (1000994 + 119) / 120
+
+    Chart share;
+    for (int i = 0; i < 120; ++i)
+        share.Sample(-24);
+    text = share.Statistics();
+    EXPECT_NE(text.find("Current Min 4,294,967,272\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Current Avg 4,294,967,273\n"), std::string::npos) << text; // -23
+}
+
 } // namespace
