@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
     const os2::host::Program program{
         "tavinst", "Installs the Tavrelon monitor, its book and its help from the folder it is "
-                   "started in, and puts\ntheir launchers on the desktop; Deinstall removes "
+                   "started in, and puts their launchers on the desktop; Deinstall removes "
                    "them again."};
     os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
     if (line.exitNow)

@@ -14,7 +14,7 @@ for program in "$build/bin/tavrelon" "$build/dist/tavinst.exe"; do
     [ "$status" -ne 124 ] || { echo "FAIL: $name still runs after 10 s without a display" >&2; exit 1; }
     [ "$status" -ne 0 ] || { echo "FAIL: $name ended with 0 without a display" >&2; exit 1; }
     lines=$(cat "$scratch/out" "$scratch/err" | wc -l)
-    if [ "$lines" -ne 1 ] || ! grep -q "^Cannot open the display" "$scratch/err"; then
+    if [ "$lines" -ne 1 ] || ! grep -q "^$name: cannot open the display" "$scratch/err"; then
         echo "FAIL: $name said, instead of one line about the display:" >&2
         cat "$scratch/out" "$scratch/err" >&2
         exit 1

@@ -1,8 +1,10 @@
 // The watched host's name and the chart titles that carry it.
 #include "remotehost.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -10,21 +12,47 @@ namespace {
 // run while the program ends.
 std::string& watched = *new std::string;
 
-// A host name, an IPv4 address or a bracketed IPv6 one, with an optional port, as net-snmp
-// names an agent: no blanks, no control characters, no option.
-bool CanBeHost(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name[0] == '-' || name[0] == ':')
+bool IsPort(std::string_view text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
         return false;
-    for (unsigned char c : name)
-        if (c <= ' ' || c >= 0x7F)
-            return false;
-    return true;
+    int port = std::stoi(std::string(text));
+    return port >= 1 && port <= 65535;
 }
 
 } // namespace
 
+PCSZ HostNameFault(PCSZ given) {
+    std::string_view name = given ? given : "";
+    if (name.empty())
+        return "the host name is empty";
+    // A bracketed IPv6 address holds colons of its own.
+    size_t hostEnd = name[0] == '[' ? name.find(']') + 1 : std::min(name.find(':'), name.size());
+    if (hostEnd == 0)
+        return "an IPv6 address needs its closing bracket";
+    std::string_view host = name.substr(0, hostEnd);
+    if (host.empty() || host == "[]")
+        return "the host name is empty";
+    if (host.size() > 255)
+        return "the host name is longer than 255 characters";
+    if (host[0] == '-')
+        return "a host name does not begin with '-'";
+    for (unsigned char c : host)
+        if (c <= ' ' || c >= 0x7F)
+            return "a host name holds no blank or control character";
+    if (hostEnd == name.size())
+        return nullptr;
+    if (name[hostEnd] != ':')
+        return "only a port may follow the address, after a colon";
+    std::string_view port = name.substr(hostEnd + 1);
+    if (port.find(':') != port.npos)
+        return "one colon only, before the port ([ADDRESS]:PORT for IPv6)";
+    if (!IsPort(port))
+        return "the port is a number from 1 to 65535";
+    return nullptr;
+}
+
 BOOL WatchRemoteHost(PCSZ name) {
-    if (!name || !CanBeHost(name))
+    if (HostNameFault(name))
         return FALSE;
     watched = name;
     return TRUE;

@@ -5,6 +5,9 @@
 
 #include <os2.h>
 
+// What keeps a NAME[:PORT] from naming an agent (an empty name or port, a port out of 1-65535,
+// a blank or control character, more than one colon outside brackets), or null.
+PCSZ HostNameFault(PCSZ name);
 // Makes this instance watch the named host (NAME or NAME:PORT); FALSE, changing nothing, for a
 // name that cannot be a host. Called once, before the charts start.
 BOOL WatchRemoteHost(PCSZ name);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 using os2::host::CommandLine;
@@ -15,7 +17,7 @@ struct Outcome {
 };
 
 Outcome Read(const Program& program, std::vector<std::string> args) {
-    args.insert(args.begin(), program.name);
+    args.insert(args.begin(), std::string("/usr/bin/") + program.name);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -29,72 +31,114 @@ Outcome Read(const Program& program, std::vector<std::string> args) {
     return run;
 }
 
-TEST(HostCommandLine, HelpAndVersionAnswerOnStandardOutput) {
-    std::string host;
-    Program program{"tavtest", "Watches the test.", {}, {{"--host", "NAME", "watch NAME", &host}}};
-    Outcome help = Read(program, {"--help"});
-    EXPECT_TRUE(help.result.exitNow);
-    EXPECT_EQ(help.result.exitStatus, 0);
-    EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("Usage: tavtest [OPTION]...\nWatches the test.\n", 0), 0u) << help.out;
-    for (const char* line : {"  --host NAME", "watch NAME\n", "  --help ", "  --version "})
-        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+class HostCommandLine : public ::testing::Test {
+  protected:
+    std::optional<std::string> host, verbose;
+    Program program{"tavtest",
+                    "Watches the test, and goes on watching it for as long as it is asked to "
+                    "and a little longer, so that this summary needs more than one line.",
+                    {},
+                    {{"--host", "NAME[:PORT]",
+                      "watch NAME, read from its agent (credentials: ~/.snmp/snmp.conf), which "
+                      "takes more than a line too",
+                      &host},
+                     {"--verbose", nullptr, "say more", &verbose}}};
+};
 
-    Outcome version = Read(program, {"--host", "x", "--version"});
-    EXPECT_TRUE(version.result.exitNow);
-    EXPECT_EQ(version.result.exitStatus, 0);
-    EXPECT_EQ(version.out, std::string("tavtest ") + TAV_VERSION + "\n");
-    EXPECT_EQ(version.err, "");
+TEST_F(HostCommandLine, HelpAndVersionAnswerOnStandardOutput) {
+    for (const char* ask : {"--help", "-h", "--he"}) {
+        Outcome help = Read(program, {ask});
+        EXPECT_TRUE(help.result.exitNow) << ask;
+        EXPECT_EQ(help.result.exitStatus, 0) << ask;
+        EXPECT_EQ(help.err, "") << ask;
+        EXPECT_EQ(help.out.rfind("Usage: tavtest [OPTION]...\nWatches the test,", 0), 0u)
+            << help.out;
+        for (const char* line : {"\n      --host=NAME[:PORT]  watch NAME", "\n      --verbose ",
+                                 "\n  -h, --help ", "\n  -V, --version ", "\nReport bugs to: ",
+                                 "\nTavrelon home page: <" TAV_WEB_ADDRESS ">\n"})
+            EXPECT_NE(help.out.find(line), std::string::npos) << line << "\n" << help.out;
+        std::istringstream lines(help.out);
+        size_t count = 0;
+        for (std::string text; std::getline(lines, text); ++count)
+            EXPECT_LE(text.size(), 79u) << text;
+        EXPECT_GT(count, 10u) << "the summary and the --host help wrap";
+    }
+
+    for (const char* ask : {"--version", "-V", "--vers"}) {
+        Outcome version = Read(program, {"--host", "x", ask});
+        EXPECT_TRUE(version.result.exitNow) << ask;
+        EXPECT_EQ(version.result.exitStatus, 0) << ask;
+        EXPECT_EQ(version.out.rfind(
+                      std::string("tavtest (Tavrelon) ") + TAV_VERSION + "\nCopyright (C) 20", 0),
+                  0u)
+            << version.out;
+        EXPECT_NE(version.out.find("\nLicense MIT: <"), std::string::npos) << version.out;
+        EXPECT_NE(version.out.find("\nThere is NO WARRANTY, to the extent permitted by law.\n"),
+                  std::string::npos)
+            << version.out;
+        EXPECT_EQ(version.err, "");
+    }
 }
 
-TEST(HostCommandLine, WrongCommandLinesEndWithUsageOnStandardError) {
-    std::string host, verbose;
-    Program program{
-        "tavtest",
-        "Watches the test.",
-        {},
-        {{"--host", "NAME", "watch NAME", &host}, {"--verbose", nullptr, "say more", &verbose}}};
+// What is wrong, named as glibc names it, then where to find help: never the whole usage.
+TEST_F(HostCommandLine, WrongCommandLinesSayWhatAndWhereHelpIs) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--bogus"}, "tavtest: unknown option '--bogus'\n"},
-        {{"--help=1"}, "tavtest: unknown option '--help'\n"},
-        {{"--host"}, "tavtest: option '--host' needs NAME\n"},
-        {{"--verbose=yes"}, "tavtest: option '--verbose' takes no value\n"},
-        {{"-h"}, "tavtest: unexpected argument '-h'\n"},
-        {{"--host", "a", "extra"}, "tavtest: unexpected argument 'extra'\n"},
+        {{"--bogus"}, "tavtest: unrecognized option '--bogus'\n"},
+        {{"-x"}, "tavtest: invalid option -- 'x'\n"},
+        {{"--help=1"}, "tavtest: option '--help' doesn't allow an argument\n"},
+        {{"--version=1"}, "tavtest: option '--version' doesn't allow an argument\n"},
+        {{"--verbose=yes"}, "tavtest: option '--verbose' doesn't allow an argument\n"},
+        {{"--host"}, "tavtest: option '--host' requires an argument\n"},
+        {{"--h"}, "tavtest: option '--h' is ambiguous; possibilities: '--host' '--help'\n"},
+        {{"--host", "a", "extra"}, "tavtest: extra operand 'extra'\n"},
     };
     for (const Case& c : cases) {
         Outcome run = Read(program, c.args);
         EXPECT_TRUE(run.result.exitNow) << c.message;
         EXPECT_EQ(run.result.exitStatus, 2) << c.message;
         EXPECT_EQ(run.out, "") << c.message;
-        EXPECT_EQ(run.err.rfind(std::string(c.message) + "Usage: tavtest [OPTION]...\n", 0), 0u)
-            << run.err;
+        EXPECT_EQ(run.err, std::string(c.message) + "Try 'tavtest --help' for more information.\n");
     }
 }
 
-TEST(HostCommandLine, OptionsReachTheProgramAndOperandsFollowThem) {
-    std::string host, verbose;
-    Program program{
+TEST_F(HostCommandLine, OptionsReachTheProgramAndOperandsFollowThem) {
+    Program tool{
         "os2test",
         "Edits the test.",
-        {"get KEY", "set KEY VALUE"},
+        {"get KEY", "set KEY VALUE", "-r NAME"},
         {{"--host", "NAME", "watch NAME", &host}, {"--verbose", nullptr, "say more", &verbose}}};
-    Outcome run = Read(program, {"--verbose", "--host=far:161", "set", "--help", "-r"});
+    Outcome run = Read(tool, {"--verb", "--host=far:161", "set", "--help", "-r"});
     EXPECT_FALSE(run.result.exitNow);
     EXPECT_EQ(run.result.firstOperand, 3) << "an option after the first operand is an operand";
     EXPECT_EQ(host, "far:161");
     EXPECT_EQ(verbose, "1");
     EXPECT_EQ(run.out + run.err, "");
 
-    EXPECT_EQ(Read(program, {"--", "--help"}).result.firstOperand, 2);
-    EXPECT_EQ(Read(program, {"--host", "--near"}).result.firstOperand, 3) << host;
-    EXPECT_EQ(host, "--near");
-    EXPECT_EQ(Read(program, {}).result.firstOperand, 1);
+    struct Case {
+        std::vector<std::string> args;
+        int firstOperand;
+        std::optional<std::string> host;
+    } cases[] = {
+        {{}, 1, std::nullopt},
+        {{"--", "--help"}, 2, std::nullopt},
+        {{"--host", "--near"}, 3, "--near"},
+        {{"--ho="}, 2, ""}, // given empty is given
+        {{"--host", ""}, 3, ""},
+        {{"-r", "name"}, 1, std::nullopt}, // a form's first word
+        {{"--host=x", "-", "y"}, 2, "x"},
+    };
+    for (const Case& c : cases) {
+        host.reset();
+        Outcome read = Read(tool, c.args);
+        EXPECT_FALSE(read.result.exitNow) << read.err;
+        EXPECT_EQ(read.result.firstOperand, c.firstOperand) << testing::PrintToString(c.args);
+        EXPECT_EQ(host, c.host) << testing::PrintToString(c.args);
+    }
 
-    Outcome help = Read(program, {"--help"});
+    Outcome help = Read(tool, {"--help"});
     EXPECT_EQ(help.out.rfind("Usage: os2test [OPTION]... get KEY\n"
                              "   or: os2test [OPTION]... set KEY VALUE\n",
                              0),

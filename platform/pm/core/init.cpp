@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +58,7 @@ bool OpenDisplay() {
         std::string error;
         G().driver = display::CreateX11Driver(error);
         if (!G().driver) {
-            std::fprintf(stderr, "Cannot open the display: %s\n",
+            std::fprintf(stderr, "%s: cannot open the display: %s\n", program_invocation_short_name,
                          error.empty() ? "no X server" : error.c_str());
             return false;
         }

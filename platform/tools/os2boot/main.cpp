@@ -13,8 +13,8 @@
 int main(int argc, char** argv) {
     const os2::host::Program program{
         "os2boot", "Performs the boot step of the system that OS2_SYSTEM_ROOT names (else the "
-                   "user's own):\nends the programs running on it, runs the CALL statements of "
-                   "its CONFIG.SYS and reports\nwhat ran."};
+                   "user's own): ends the programs running on it, runs the CALL statements of "
+                   "its CONFIG.SYS and reports what ran."};
     os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
     if (line.exitNow)
         return line.exitStatus;
