@@ -21,6 +21,7 @@
 #include "feederthreads.h"
 #include "pm/core/hooks.h"
 #include "tcpip.h"
+#include "windowtable.h"
 
 namespace {
 
@@ -107,9 +108,9 @@ int main(int argc, char** argv) {
     WinRegisterClass(hab, "TruthProbe", ProbeProc, 0, sizeof(ULONG));
     IpReading probe; // the TCP/IP access is set up on the main thread, as a chart's start does
     GetIP(&probe);
-    StartFeeder(&CpuSwapFlags, TimerThread, ProbeWindow(CPU), 16384);
-    StartFeeder(&MemorySwapFlags, MemoryThread, ProbeWindow(MEM), 16384);
-    StartFeeder(&IPThruFlags, IPThruThread, ProbeWindow(THRU), 32768);
+    StartFeeder(*ChartKindOf("CpuSwapWindow"), TimerThread, ProbeWindow(CPU));
+    StartFeeder(*ChartKindOf("MemorySwapWindow"), MemoryThread, ProbeWindow(MEM));
+    StartFeeder(*ChartKindOf("IPThruWindow"), IPThruThread, ProbeWindow(THRU));
     bool reported = false;
     while (Seconds() < seconds) {
         os2::pm::PumpFor(100);

@@ -33,13 +33,13 @@ void SwitchEntry(HWND hwnd, HWND box, const MonitorWindowEntry* entry) {
     }
     HAB hab = WinQueryAnchorBlock(hwnd);
     if (LOUSHORT(WinQueryButtonCheckstate(hwnd, entry->id)) != 0) {
-        if (entry->start(hab))
+        if (entry->start(hab, *entry))
             WriteWindowSwitch(entry->profileKey, TRUE);
         else
             WinMessageBox(HWND_DESKTOP, hwnd, "Failed To Start Monitor Window",
                           "Tavrelon Start Failure", 0, MB_OK | MB_INFORMATION | MB_MOVEABLE);
     } else {
-        entry->stop(hab);
+        entry->stop(hab, *entry);
         WriteWindowSwitch(entry->profileKey, FALSE);
     }
 }

@@ -2,23 +2,97 @@
 // through this table; each entry's switch lives in the user profile, missing meaning on.
 #include "windowtable.h"
 
-#include "../sources/chartkinds.h"
+#include "chartres.h"
+#include "feederthreads.h"
+
+#include <cstring>
+
+namespace {
 
 // The about window is opened by the start-up sequence itself, before the walk.
-static ULONG StartAboutEntry(HAB) {
+ULONG StartAboutEntry(HAB, const MonitorWindowEntry&) {
     return 1;
 }
-static void StopAboutEntry(HAB) {}
+void StopAboutEntry(HAB, const MonitorWindowEntry&) {}
 
+ULONG StartChart(HAB hab, const MonitorWindowEntry& entry) {
+    return StartChartKind(hab, entry.chart);
+}
+void StopChart(HAB, const MonitorWindowEntry& entry) {
+    StopChartKind(entry.chart);
+}
+
+constexpr ULONG kLocalStack = 16384;
+constexpr ULONG kNetStack = 32768;
+
+} // namespace
+
+// A chart kind is one record: its check box and switch, its frame's title and id, the scale
+// its feeder posts, its feeder's stack, the test of its figures, and its feeders.
 const MonitorWindowEntry MonitorWindowTable[] = {
-    {209, "AboutWindow", StartAboutEntry, StopAboutEntry},
-    {211, "MemorySwapWindow", StartMemorySwapWindow, StopMemorySwapWindow},
-    {203, "CpuSwapWindow", StartCpuSwapWindow, StopCpuSwapWindow},
-    {204, "IPPktsWindow", StartIPPktsWindow, StopIPPktsWindow},
-    {205, "IPThruWindow", StartIPThruWindow, StopIPThruWindow},
-    {206, "TcpGvBWindow", StartTcpGvBWindow, StopTcpGvBWindow},
+    {.id = IDC_STARTUP_ABOUT,
+     .profileKey = "AboutWindow",
+     .start = StartAboutEntry,
+     .stop = StopAboutEntry},
+    {.id = IDC_MEMSWAP,
+     .profileKey = "MemorySwapWindow",
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "Mem/Swap",
+               .frameId = IDF_MEMSWAP,
+               .stackSize = kLocalStack,
+               .usable = HostFiguresReady,
+               .feeder = MemoryThread}},
+    {.id = IDC_CPUSWAP,
+     .profileKey = "CpuSwapWindow",
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "CPU/Swap",
+               .frameId = IDF_CPUSWAP,
+               .scale = {.fixed = 100},
+               .stackSize = kLocalStack,
+               .usable = HostFiguresReady,
+               .feeder = TimerThread,
+               .hostFeeder = RemoteCpuThread}},
+    {.id = IDC_IPPKTS,
+     .profileKey = "IPPktsWindow",
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "IP Pkts",
+               .frameId = IDF_IPPKTS,
+               .scale = {.step = 4},
+               .stackSize = kNetStack,
+               .usable = IPUsable,
+               .feeder = IPPktsThread}},
+    {.id = IDC_IPTHRU,
+     .profileKey = "IPThruWindow",
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "IP Thru",
+               .frameId = IDF_IPTHRU,
+               .scale = {.step = 100},
+               .stackSize = kNetStack,
+               .usable = IPUsable,
+               .feeder = IPThruThread}},
+    {.id = IDC_TCPGVB,
+     .profileKey = "TcpGvBWindow",
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "Tcp GvB",
+               .frameId = IDF_TCPGVB,
+               .scale = {.step = 4},
+               .stackSize = kNetStack,
+               .usable = TCPUsable,
+               .feeder = TcpGvBThread}},
 };
 const ULONG MonitorWindowCount = sizeof MonitorWindowTable / sizeof MonitorWindowTable[0];
+
+const ChartKind* ChartKindOf(PCSZ profileKey) {
+    for (const MonitorWindowEntry& entry : MonitorWindowTable)
+        if (entry.chart.title && std::strcmp(entry.profileKey, profileKey) == 0)
+            return &entry.chart;
+    return nullptr;
+}
 
 LONG ReadWindowSwitch(PCSZ profileKey) {
     return PrfQueryProfileInt(HINI_USERPROFILE, MONITOR_APP_NAME, profileKey, 1);
@@ -34,7 +108,7 @@ ULONG LaunchWindows(HAB hab, const MonitorWindowEntry* table, ULONG count) {
     for (ULONG i = 0; i < count; ++i) {
         if (ReadWindowSwitch(table[i].profileKey) == 0)
             continue;
-        if (table[i].start(hab)) {
+        if (table[i].start(hab, table[i])) {
             ++started;
             continue;
         }

@@ -1,20 +1,28 @@
-// The monitor's six windows (the about window and the five charts), in the order they open at
-// start-up, with the on/off switch of each in the user profile.
+// The monitor's windows (the about window and the chart kinds), in the order they open at
+// start-up, with the on/off switch of each in the user profile. Each chart kind is one entry:
+// a new kind is a record here, its feeder, its check box and its help panel.
 #pragma once
 
 #include "chartframe.h" // MONITOR_APP_NAME
+#include "chartkinds.h"
 
 #include <os2.h>
 
 typedef struct _MonitorWindowEntry {
-    USHORT id;           // check box of the entry in the settings dialog
-    PCSZ profileKey;     // switch key under MONITOR_APP_NAME
-    ULONG (*start)(HAB); // opens the window and starts its feeder; non-zero on success
-    void (*stop)(HAB);   // returns once the feeder has ended
+    USHORT id;       // check box of the entry in the settings dialog
+    PCSZ profileKey; // switch key under MONITOR_APP_NAME
+    // Opens the window and starts its feeder; non-zero on success.
+    ULONG (*start)(HAB, const struct _MonitorWindowEntry&);
+    // Returns once the feeder has ended.
+    void (*stop)(HAB, const struct _MonitorWindowEntry&);
+    ChartKind chart = {}; // none for the about entry
 } MonitorWindowEntry;
 
 extern const MonitorWindowEntry MonitorWindowTable[];
 extern const ULONG MonitorWindowCount;
+
+// The chart kind whose switch is profileKey; null for none.
+const ChartKind* ChartKindOf(PCSZ profileKey);
 
 // The switch of an entry: 1 (on) when the key is missing or unreadable.
 LONG ReadWindowSwitch(PCSZ profileKey);

@@ -1,17 +1,35 @@
-// Start and stop routines of the five chart kinds, as the window table calls them.
-// A start opens the chart and starts its feeder (non-zero on success); a stop returns once
-// the feeder has ended.
+// What the monitor knows of a chart kind, in one record: its window, its scale, its feeder and
+// the feeder's flags. A kind's start opens the chart's frame and starts its feeder on the
+// client (non-zero on success); its stop returns once the feeder has ended.
 #pragma once
+
+#include "feeders.h"
 
 #include <os2.h>
 
-ULONG StartCpuSwapWindow(HAB hab);
-void StopCpuSwapWindow(HAB hab);
-ULONG StartMemorySwapWindow(HAB hab);
-void StopMemorySwapWindow(HAB hab);
-ULONG StartIPPktsWindow(HAB hab);
-void StopIPPktsWindow(HAB hab);
-ULONG StartIPThruWindow(HAB hab);
-void StopIPThruWindow(HAB hab);
-ULONG StartTcpGvBWindow(HAB hab);
-void StopTcpGvBWindow(HAB hab);
+typedef struct _ChartScale {
+    LONG fixed = 0; // CHM_SCALE's first parameter: a fixed scale, or 0 for an automatic one
+    LONG step = 0;  // the automatic scale's rounding; neither set: the kind posts no CHM_SCALE
+} ChartScale;
+
+struct ChartKind {
+    PCSZ title = nullptr;  // frame title, also the key of the chart's saved position
+    USHORT frameId = 0;    // frame id, also its help panel
+    ChartScale scale = {}; // the CHM_SCALE its feeder posts first
+    ULONG stackSize = 0;   // of the feeder thread
+    BOOL (*usable)
+    () = nullptr; // its figures can be read; asked on the main thread before the frame
+    ChartFeeder feeder = nullptr;     // samples this machine
+    ChartFeeder hostFeeder = nullptr; // samples a watched host; null: feeder does both
+    // Written by the feeder and its stop while the table around them stays constant.
+    mutable FeederFlags flags = {};
+};
+
+ULONG StartChartKind(HAB hab, const ChartKind& kind);
+void StopChartKind(const ChartKind& kind);
+
+// Whether the figures of the kinds can be read. A watched host's figures are requests over the
+// network, which the main thread never waits for: there they only set the access up.
+BOOL HostFiguresReady();
+BOOL IPUsable();
+BOOL TCPUsable();

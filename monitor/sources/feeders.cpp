@@ -1,19 +1,35 @@
-// Feeder flags and the stop protocol.
+// The feeder threads' start and the stop protocol.
 #include "feeders.h"
 
 #include "../chart/chartmsg.h"
+#include "chartkinds.h"
 
-FeederFlags CpuSwapFlags;
-FeederFlags MemorySwapFlags;
-FeederFlags IPPktsFlags;
-FeederFlags IPThruFlags;
-FeederFlags TcpGvBFlags;
+namespace {
 
-void StartFeeder(FeederFlags* flags, PFNTHREAD feeder, HWND client, ULONG stackSize) {
-    flags->running = 1;
+// What a new feeder thread needs, handed over through its one thread argument.
+struct FeederStart {
+    ChartFeeder feeder;
+    HWND client;
+    const ChartKind* kind;
+};
+
+void APIENTRY FeederThread(uintptr_t arg) {
+    FeederStart start = *reinterpret_cast<FeederStart*>(arg);
+    delete reinterpret_cast<FeederStart*>(arg);
+    start.feeder(start.client, *start.kind);
+}
+
+} // namespace
+
+void StartFeeder(const ChartKind& kind, ChartFeeder feeder, HWND client) {
+    kind.flags.running = 1;
+    auto* start = new FeederStart{feeder, client, &kind};
     TID tid = 0;
-    if (DosCreateThread(&tid, feeder, (uintptr_t)client, CREATE_READY, stackSize) != NO_ERROR)
-        flags->running = 0; // nothing will ever clear it, and a stop would wait for ever
+    if (DosCreateThread(&tid, FeederThread, reinterpret_cast<uintptr_t>(start), CREATE_READY,
+                        kind.stackSize) != NO_ERROR) {
+        delete start;
+        kind.flags.running = 0; // nothing will ever clear it, and a stop would wait for ever
+    }
 }
 
 void StopFeeder(FeederFlags* flags) {
@@ -22,6 +38,11 @@ void StopFeeder(FeederFlags* flags) {
     flags->stopRequested = 1;
     while (flags->running != 0)
         DosSleep(500);
+}
+
+void PostScale(HWND client, const ChartKind& kind) {
+    if (kind.scale.fixed != 0 || kind.scale.step != 0)
+        WinPostMsg(client, CHM_SCALE, MPFROMLONG(kind.scale.fixed), MPFROMLONG(kind.scale.step));
 }
 
 void EndFeeder(FeederFlags* flags, HWND client) {

@@ -11,19 +11,22 @@ typedef struct _FeederFlags {
     std::atomic<ULONG> stopRequested{0};
 } FeederFlags;
 
-extern FeederFlags CpuSwapFlags;
-extern FeederFlags MemorySwapFlags;
-extern FeederFlags IPPktsFlags;
-extern FeederFlags IPThruFlags;
-extern FeederFlags TcpGvBFlags;
+struct ChartKind;
 
-// Starts a chart kind's feeder thread on its client. running is set before the thread starts,
-// so a stop that follows at once still finds the feeder and waits for it.
-void StartFeeder(FeederFlags* flags, PFNTHREAD feeder, HWND client, ULONG stackSize);
+// A feeder thread's body: it samples the kind's source for the chart's client until its
+// kind's flags ask it to stop.
+typedef void (*ChartFeeder)(HWND client, const ChartKind& kind);
+
+// Starts a feeder thread on the chart's client, with the kind's stack. running is set before
+// the thread starts, so a stop that follows at once still finds the feeder and waits for it.
+void StartFeeder(const ChartKind& kind, ChartFeeder feeder, HWND client);
 
 // Returns at once when the kind is not running; otherwise asks its feeder to stop and returns
 // once it has ended (polling every 500 ms).
 void StopFeeder(FeederFlags* flags);
+
+// A feeder's first message: the kind's CHM_SCALE, where it has one.
+void PostScale(HWND client, const ChartKind& kind);
 
 // The feeder's last acts: CHM_ENDED to its chart, then stopRequested and running cleared.
 void EndFeeder(FeederFlags* flags, HWND client);

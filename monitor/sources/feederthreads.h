@@ -1,12 +1,12 @@
-// Feeder threads of the chart kinds. Each takes its chart's client window, follows the feeder
-// protocol of feeders.h on its kind's flags, and only ever posts the chart messages.
+// Feeder threads of the chart kinds, one a kind. Each follows the feeder protocol of
+// feeders.h on its kind's flags and only ever posts the chart messages to its client.
 #pragma once
 
-#include <os2.h>
+#include "feeders.h"
+#include "idlemeter.h"        // TimerThread feeds CPU/Swap
+#include "remote/remotecpu.h" // RemoteCpuThread, CPU/Swap of a watched host
 
-#include "idlemeter.h" // TimerThread feeds CPU/Swap
-
-void APIENTRY MemoryThread(uintptr_t client);
-void APIENTRY IPPktsThread(uintptr_t client);
-void APIENTRY IPThruThread(uintptr_t client);
-void APIENTRY TcpGvBThread(uintptr_t client);
+void MemoryThread(HWND client, const ChartKind& kind);
+void IPPktsThread(HWND client, const ChartKind& kind);
+void IPThruThread(HWND client, const ChartKind& kind);
+void TcpGvBThread(HWND client, const ChartKind& kind);

@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "../chart/chartmsg.h"
+#include "chartkinds.h"
 #include "diag.h"
-#include "feeders.h"
 #include "idlestep.h"
 #include "memory.h"
 #include "msecs.h"
@@ -57,11 +57,10 @@ void APIENTRY IdleThread(uintptr_t count) {
     DosReleaseMutexSem(gate);
 }
 
-void APIENTRY TimerThread(uintptr_t clientArg) {
-    HWND client = (HWND)clientArg;
+void TimerThread(HWND client, const ChartKind& kind) {
     IdleMeter meter;
     IdleMeterStart(&meter, GetTimerInterval());
-    CpuSwapFlags.running = 1;
+    kind.flags.running = 1;
     BindToFirstProcessor();
     DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, PRTYD_MAXIMUM, 0);
     HMTX gate = NULLHANDLE;
@@ -75,7 +74,7 @@ void APIENTRY TimerThread(uintptr_t clientArg) {
     LONGLONG previous = GetMsecs();
     idleCount = 0;
     DosSleep(50);
-    WinPostMsg(client, CHM_SCALE, MPFROMLONG(100), MPFROMLONG(0));
+    PostScale(client, kind);
 
     BOOL gateFailed = FALSE;
     do {
@@ -103,7 +102,7 @@ void APIENTRY TimerThread(uintptr_t clientArg) {
         WinPostMsg(client, CHM_SAMPLE, MPFROMLONG(sample.load), MPFROMULONG(sample.colour));
         WinPostMsg(client, CHM_READOUTS, MPFROMULONGLONG(freeMemory), MPFROMULONGLONG(swapSize));
         DosSleep(IdleMeterSleep(&meter, deltaTime));
-    } while (CpuSwapFlags.stopRequested == 0);
+    } while (kind.flags.stopRequested == 0);
 
     idleStop = 1;
     while (idleRunning != 0)
@@ -114,5 +113,5 @@ void APIENTRY TimerThread(uintptr_t clientArg) {
     DosReleaseMutexSem(gate);
     DosCloseMutexSem(gate);
     IdleGate = NULLHANDLE;
-    EndFeeder(&CpuSwapFlags, client);
+    EndFeeder(&kind.flags, client);
 }

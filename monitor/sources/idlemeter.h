@@ -4,9 +4,11 @@
 // processor, since an idle-time thread free to move would nearly always find an idle one.
 #pragma once
 
+#include "feeders.h"
+
 #include <os2.h>
 
 // Argument: the address of the idle count (a std::atomic<ULONGLONG>).
 void APIENTRY IdleThread(uintptr_t count);
-// Argument: the CPU/Swap chart's client window.
-void APIENTRY TimerThread(uintptr_t client);
+// The CPU/Swap feeder.
+void TimerThread(HWND client, const ChartKind& kind);

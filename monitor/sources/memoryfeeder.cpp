@@ -1,7 +1,7 @@
 // The Mem/Swap feeder: free memory and the swap file's size, every 2000 ms.
 #include "../chart/chartmsg.h"
+#include "chartkinds.h"
 #include "diag.h"
-#include "feeders.h"
 #include "feederthreads.h"
 #include "memory.h"
 #include "remote/hostfigures.h"
@@ -23,9 +23,8 @@ static BOOL MemoryFigures(ULONGLONG* freeMemory, ULONGLONG* swapSize) {
     return TRUE;
 }
 
-void APIENTRY MemoryThread(uintptr_t clientArg) {
-    HWND client = (HWND)clientArg;
-    MemorySwapFlags.running = 1;
+void MemoryThread(HWND client, const ChartKind& kind) {
+    kind.flags.running = 1;
     do {
         ULONGLONG freeMemory = 0, swapSize = 0;
         if (MemoryFigures(&freeMemory, &swapSize)) {
@@ -35,6 +34,6 @@ void APIENTRY MemoryThread(uintptr_t clientArg) {
                        MPFROMULONGLONG(swapSize));
         }
         DosSleep(FEEDER_PERIOD);
-    } while (MemorySwapFlags.stopRequested == 0);
-    EndFeeder(&MemorySwapFlags, client);
+    } while (kind.flags.stopRequested == 0);
+    EndFeeder(&kind.flags, client);
 }

@@ -1,8 +1,8 @@
 // Feeders of the network charts: IP Pkts, IP Thru and Tcp GvB. The rates come from
 // netrates.cpp, the counters from tcpip.cpp.
 #include "../chart/chartmsg.h"
+#include "chartkinds.h"
 #include "diag.h"
-#include "feeders.h"
 #include "feederthreads.h"
 #include "netrates.h"
 #include "tcpip.h"
@@ -19,9 +19,9 @@ void PostRates(HWND client, LONGLONG plotted, LONG upper, LONG lower) {
     WinPostMsg(client, CHM_READOUTS, MPFROMULONG((ULONG)upper), MPFROMULONG((ULONG)lower));
 }
 
-void IpFeeder(HWND client, FeederFlags* flags, IpFigure figure, LONG step) {
-    flags->running = 1;
-    WinPostMsg(client, CHM_SCALE, MPFROMLONG(0), MPFROMLONG(step));
+void IpFeeder(HWND client, const ChartKind& kind, IpFigure figure) {
+    kind.flags.running = 1;
+    PostScale(client, kind);
     RateBaseline baseline = {};
     do {
         IpReading r;
@@ -35,24 +35,23 @@ void IpFeeder(HWND client, FeederFlags* flags, IpFigure figure, LONG step) {
                 PostRates(client, s.total, s.rateA, s.rateB);
         }
         DosSleep(FEEDER_PERIOD);
-    } while (flags->stopRequested == 0);
-    EndFeeder(flags, client);
+    } while (kind.flags.stopRequested == 0);
+    EndFeeder(&kind.flags, client);
 }
 
 } // namespace
 
-void APIENTRY IPPktsThread(uintptr_t client) {
-    IpFeeder((HWND)client, &IPPktsFlags, IpFigure::Packets, 4);
+void IPPktsThread(HWND client, const ChartKind& kind) {
+    IpFeeder(client, kind, IpFigure::Packets);
 }
 
-void APIENTRY IPThruThread(uintptr_t client) {
-    IpFeeder((HWND)client, &IPThruFlags, IpFigure::Traffic, 100);
+void IPThruThread(HWND client, const ChartKind& kind) {
+    IpFeeder(client, kind, IpFigure::Traffic);
 }
 
-void APIENTRY TcpGvBThread(uintptr_t clientArg) {
-    HWND client = (HWND)clientArg;
-    TcpGvBFlags.running = 1;
-    WinPostMsg(client, CHM_SCALE, MPFROMLONG(0), MPFROMLONG(4));
+void TcpGvBThread(HWND client, const ChartKind& kind) {
+    kind.flags.running = 1;
+    PostScale(client, kind);
     RateBaseline baseline = {};
     do {
         TcpReading r;
@@ -73,6 +72,6 @@ void APIENTRY TcpGvBThread(uintptr_t clientArg) {
             }
         }
         DosSleep(FEEDER_PERIOD);
-    } while (TcpGvBFlags.stopRequested == 0);
-    EndFeeder(&TcpGvBFlags, client);
+    } while (kind.flags.stopRequested == 0);
+    EndFeeder(&kind.flags, client);
 }

@@ -11,26 +11,26 @@ namespace {
 
 std::vector<std::string> started;
 
-ULONG StartFirst(HAB) {
+ULONG StartFirst(HAB, const MonitorWindowEntry&) {
     return started.push_back("first"), 1;
 }
-ULONG StartSecond(HAB) {
+ULONG StartSecond(HAB, const MonitorWindowEntry&) {
     return started.push_back("second"), 1;
 }
-ULONG StartBroken(HAB) {
+ULONG StartBroken(HAB, const MonitorWindowEntry&) {
     return started.push_back("broken"), 0;
 }
-ULONG StartLast(HAB) {
+ULONG StartLast(HAB, const MonitorWindowEntry&) {
     return started.push_back("last"), 1;
 }
-void StopNothing(HAB) {}
+void StopNothing(HAB, const MonitorWindowEntry&) {}
 
 const MonitorWindowEntry TestTable[] = {
-    {1, "FirstWindow", StartFirst, StopNothing},
-    {2, "SecondWindow", StartSecond, StopNothing},
-    {3, "BrokenWindow", StartBroken, StopNothing},
-    {4, "OtherBrokenWindow", StartBroken, StopNothing},
-    {5, "LastWindow", StartLast, StopNothing},
+    {1, "FirstWindow", StartFirst, StopNothing, {}},
+    {2, "SecondWindow", StartSecond, StopNothing, {}},
+    {3, "BrokenWindow", StartBroken, StopNothing, {}},
+    {4, "OtherBrokenWindow", StartBroken, StopNothing, {}},
+    {5, "LastWindow", StartLast, StopNothing, {}},
 };
 
 class Launch : public HeadlessDesktop {

@@ -53,7 +53,7 @@ class Startup : public HeadlessDesktop {
     }
     void StopAll() {
         for (ULONG i = 0; i < MonitorWindowCount; ++i)
-            MonitorWindowTable[i].stop(hab);
+            MonitorWindowTable[i].stop(hab, MonitorWindowTable[i]);
         Pump();
     }
 };

@@ -4,18 +4,17 @@
 // early. The read-outs are the host's available memory and swap in use.
 #include "remotecpu.h"
 #include "../../chart/chartmsg.h"
+#include "../chartkinds.h"
 #include "../diag.h"
-#include "../feeders.h"
 #include "../idlestep.h"
 #include "../msecs.h"
 #include "hostfigures.h"
 
-void APIENTRY RemoteCpuThread(uintptr_t clientArg) {
-    HWND client = (HWND)clientArg;
+void RemoteCpuThread(HWND client, const ChartKind& kind) {
     IdleMeter meter;
     IdleMeterStart(&meter, GetTimerInterval());
-    CpuSwapFlags.running = 1;
-    WinPostMsg(client, CHM_SCALE, MPFROMLONG(100), MPFROMLONG(0));
+    kind.flags.running = 1;
+    PostScale(client, kind);
     LONGLONG previous = GetMsecs();
     do {
         char timeOfDay[9];
@@ -45,6 +44,6 @@ void APIENTRY RemoteCpuThread(uintptr_t clientArg) {
             meter.periodError = 0;
             DosSleep(IDLE_PERIOD_MS);
         }
-    } while (CpuSwapFlags.stopRequested == 0);
-    EndFeeder(&CpuSwapFlags, client);
+    } while (kind.flags.stopRequested == 0);
+    EndFeeder(&kind.flags, client);
 }

@@ -1,7 +1,6 @@
 // The CPU/Swap feeder of an instance that watches another host (remotehost.h).
 #pragma once
 
-#include <os2.h>
+#include "../feeders.h"
 
-// Argument: the CPU/Swap chart's client window.
-void APIENTRY RemoteCpuThread(uintptr_t client);
+void RemoteCpuThread(HWND client, const ChartKind& kind);

@@ -20,6 +20,7 @@
 #include "pm/core/hooks.h"
 #include "pm_testing.h"
 #include "sourcesystem.h"
+#include "windowtable.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ struct Posted {
 };
 
 std::vector<Posted> posted;
+
+const ChartKind& Kind(PCSZ profileKey) {
+    return *ChartKindOf(profileKey);
+}
 
 MRESULT EXPENTRY RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg >= CHM_SAMPLE && msg <= CHM_ENDED) {
@@ -99,10 +104,10 @@ class FeederOnHeadlessWindow : public FreshSystem {
                              [&](const Posted& p) { return p.msg == msg; });
     }
 
-    void StopAndCollect(FeederFlags* flags) {
-        StopFeeder(flags);
-        EXPECT_EQ(flags->running, 0u);
-        EXPECT_EQ(flags->stopRequested, 0u);
+    void StopAndCollect(const ChartKind& kind) {
+        StopFeeder(&kind.flags);
+        EXPECT_EQ(kind.flags.running, 0u);
+        EXPECT_EQ(kind.flags.stopRequested, 0u);
         ASSERT_TRUE(os2::pm::PumpUntilIdle(5000));
         ASSERT_FALSE(posted.empty());
         EXPECT_EQ(posted.back().msg, (ULONG)CHM_ENDED);
@@ -116,7 +121,7 @@ class FeederOnHeadlessWindow : public FreshSystem {
 };
 
 TEST_F(FeederOnHeadlessWindow, MemoryFeederSamplesAtOnceWithoutScaleThenEveryTwoSeconds) {
-    StartFeeder(&MemorySwapFlags, MemoryThread, client, 16384);
+    StartFeeder(Kind("MemorySwapWindow"), MemoryThread, client);
     RunFor(0);
     ASSERT_EQ(posted.size(), 2u);
     ASSERT_EQ(posted[0].msg, (ULONG)CHM_SAMPLE);
@@ -135,14 +140,14 @@ TEST_F(FeederOnHeadlessWindow, MemoryFeederSamplesAtOnceWithoutScaleThenEveryTwo
     EXPECT_EQ(Count(CHM_READOUTS), 31u);
     for (size_t i = 0; i < posted.size(); ++i)
         EXPECT_EQ(posted[i].msg, i % 2 ? (ULONG)CHM_READOUTS : (ULONG)CHM_SAMPLE) << i;
-    StopAndCollect(&MemorySwapFlags);
+    StopAndCollect(Kind("MemorySwapWindow"));
     EXPECT_EQ(posted.size(), 63u) << "the stop ends the feeder before another period";
 }
 
 TEST_F(FeederOnHeadlessWindow, AStopRightAfterTheStartStillWaitsForTheFeeder) {
-    StartFeeder(&MemorySwapFlags, MemoryThread, client, 16384);
-    StopFeeder(&MemorySwapFlags);
-    EXPECT_EQ(MemorySwapFlags.running, 0u);
+    StartFeeder(Kind("MemorySwapWindow"), MemoryThread, client);
+    StopFeeder(&Kind("MemorySwapWindow").flags);
+    EXPECT_EQ(Kind("MemorySwapWindow").flags.running, 0u);
     ASSERT_TRUE(os2::pm::PumpUntilIdle(5000));
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[0].msg, (ULONG)CHM_SAMPLE);
@@ -151,7 +156,7 @@ TEST_F(FeederOnHeadlessWindow, AStopRightAfterTheStartStillWaitsForTheFeeder) {
 
 TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundThreads) {
     testing::internal::CaptureStdout();
-    StartFeeder(&CpuSwapFlags, TimerThread, client, 16384);
+    StartFeeder(Kind("CpuSwapWindow"), TimerThread, client);
     // The idle counter needs one turn on a processor others may be using: real time.
     auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (posted.size() < 3 && std::chrono::steady_clock::now() < limit)
@@ -197,7 +202,7 @@ TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundTh
     for (size_t i = 1; i < posted.size(); ++i)
         EXPECT_EQ(posted[i].msg, i % 2 ? (ULONG)CHM_SAMPLE : (ULONG)CHM_READOUTS) << i;
 
-    StopAndCollect(&CpuSwapFlags);
+    StopAndCollect(Kind("CpuSwapWindow"));
     // The idle counter has returned once the meter has ended; the host takes its task away a
     // moment later, which no time of the system waits for.
     auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -208,7 +213,7 @@ TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundTh
 
 TEST_F(FeederOnHeadlessWindow, IpPacketsFeederPostsPerSecondRatesAfterItsBaseline) {
     UseScriptedTcpip("ip 1000 2000\nip 1060 2120\nif 0 0\n");
-    StartFeeder(&IPPktsFlags, IPPktsThread, client, 32768);
+    StartFeeder(Kind("IPPktsWindow"), IPPktsThread, client);
     RunFor(0);
     ASSERT_EQ(posted.size(), 1u) << "the baseline makes no sample";
     EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
@@ -228,12 +233,12 @@ TEST_F(FeederOnHeadlessWindow, IpPacketsFeederPostsPerSecondRatesAfterItsBaselin
     EXPECT_EQ(LONGFROMMP(posted[3].mp1), 0);
     EXPECT_EQ(ULONGFROMMP(posted[4].mp1), 0u);
     EXPECT_EQ(ULONGFROMMP(posted[4].mp2), 0u);
-    StopAndCollect(&IPPktsFlags);
+    StopAndCollect(Kind("IPPktsWindow"));
 }
 
 TEST_F(FeederOnHeadlessWindow, GoodVersusBadFeederShowsBadRateAboveGoodRate) {
     UseScriptedTcpip("tcp 1000 0 0 0 0 0 0\ntcp 7000 0 0 0 0 0 0\n");
-    StartFeeder(&TcpGvBFlags, TcpGvBThread, client, 32768);
+    StartFeeder(Kind("TcpGvBWindow"), TcpGvBThread, client);
     RunFor(2000);
     ASSERT_EQ(posted.size(), 3u);
     EXPECT_EQ(posted[0].msg, (ULONG)CHM_SCALE);
@@ -243,19 +248,32 @@ TEST_F(FeederOnHeadlessWindow, GoodVersusBadFeederShowsBadRateAboveGoodRate) {
     ASSERT_EQ(posted[2].msg, (ULONG)CHM_READOUTS);
     EXPECT_EQ(ULONGFROMMP(posted[2].mp1), 0u);    // bad
     EXPECT_EQ(ULONGFROMMP(posted[2].mp2), 3000u); // good: 6000 bytes in two seconds
-    StopAndCollect(&TcpGvBFlags);
+    StopAndCollect(Kind("TcpGvBWindow"));
+}
+
+TEST(FeederFlags, AStopOnAKindThatIsNotRunningReturnsAtOnce) {
+    auto start = std::chrono::steady_clock::now();
+    for (ULONG i = 0; i < MonitorWindowCount; ++i) {
+        const FeederFlags& flags = MonitorWindowTable[i].chart.flags;
+        StopFeeder(&MonitorWindowTable[i].chart.flags);
+        EXPECT_EQ(flags.stopRequested, 0u);
+        EXPECT_EQ(flags.running, 0u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
 
 TEST_F(FeederOnHeadlessWindow, NetworkChartsDoNotStartWithoutTcpip) {
     WriteConfigSys("LIBPATH=C:\\NOWHERE\nSWAPPATH=C:\\OS2\\SYSTEM\n");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(StartIPPktsWindow(hab), 0u);
-    EXPECT_EQ(StartIPThruWindow(hab), 0u);
-    EXPECT_EQ(StartTcpGvBWindow(hab), 0u);
+    EXPECT_EQ(StartChartKind(hab, Kind("IPPktsWindow")), 0u);
+    EXPECT_EQ(StartChartKind(hab, Kind("IPThruWindow")), 0u);
+    EXPECT_EQ(StartChartKind(hab, Kind("TcpGvBWindow")), 0u);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Failed (2) to load tcpipdll for SO32DLL\nNoTcp\nNoTcp\n"
               "Failed (2) to load tcpipdll for SO32DLL\nNoTcp\n");
-    EXPECT_EQ(IPPktsFlags.running + IPThruFlags.running + TcpGvBFlags.running, 0u);
+    EXPECT_EQ(Kind("IPPktsWindow").flags.running + Kind("IPThruWindow").flags.running +
+                  Kind("TcpGvBWindow").flags.running,
+              0u);
     // No chart frame was made (frame ids 120, 130, 140); the recorder shows the lookup works.
     EXPECT_EQ(WinWindowFromID(HWND_DESKTOP, 1), client);
     for (ULONG id : {120, 130, 140})

@@ -174,15 +174,3 @@ TEST_F(SourcesOnSystem, ReadersSumTheRecordsAndFailOneRequestAtATime) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ioctl(SIOSTATIP) failed\nioctl(SIOSTATIF) failed\nioctl(SIOSTATTCP) failed\n");
 }
-
-TEST_F(SourcesOnSystem, AStopOnAKindThatIsNotRunningReturnsAtOnce) {
-    FeederFlags* kinds[] = {&CpuSwapFlags, &MemorySwapFlags, &IPPktsFlags, &IPThruFlags,
-                            &TcpGvBFlags};
-    auto start = std::chrono::steady_clock::now();
-    for (FeederFlags* flags : kinds) {
-        StopFeeder(flags);
-        EXPECT_EQ(flags->stopRequested, 0u);
-        EXPECT_EQ(flags->running, 0u);
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
-}
