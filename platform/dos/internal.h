@@ -41,6 +41,9 @@ bool IsInUse(const std::filesystem::path& path);
 std::filesystem::path TrustedRootFolder(const std::filesystem::path& root); // made if missing
 void CheckSystemFiles(const std::filesystem::path& root);
 void CheckModule(const std::filesystem::path& module);
+// A module found in the LIBPATH folder `folder` that fails the rule is passed over, with one
+// line on standard error the first time, so that the search goes on to the next folder.
+bool TrustedOnLibpath(const std::filesystem::path& module, const std::string& folder);
 
 // The layer's entries in the system (layerfolders.cpp): the LIBPATH entry of its sockets
 // module ("" when no folder of it is found), the record of the one written into a new

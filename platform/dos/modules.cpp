@@ -1,6 +1,6 @@
 // Loadable modules: a module name is looked up as <name>.dll (lower case) in the folders of
 // the system's LIBPATH and loaded with the host's dynamic loader, once the module and the
-// folders above it are found safe (trust.h).
+// folders above it are found safe (trust.h); an unsafe one is passed over.
 #include <dlfcn.h>
 
 #include <cstring>
@@ -53,11 +53,12 @@ std::optional<fs::path> FindModule(const std::string& name) {
     }
     for (const auto& folder : ConfigPathList("LIBPATH")) {
         auto host = ToHostPath(folder + "\\" + file);
-        if (host && host->exists && fs::is_regular_file(host->path)) {
-            // Code from a folder that other users may change is never loaded.
-            CheckModule(host->path);
+        // Code from a folder that other users may change is never loaded: the search goes on
+        // in the next folder, so that a module planted in a shared current folder cannot
+        // keep the program from starting.
+        if (host && host->exists && fs::is_regular_file(host->path) &&
+            TrustedOnLibpath(host->path, folder))
             return host->path;
-        }
     }
     return std::nullopt;
 }

@@ -3,6 +3,12 @@
 #include "internal.h"
 #include "trust.h"
 
+#include <errno.h>
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+
 namespace fs = std::filesystem;
 
 namespace os2::dos {
@@ -27,8 +33,23 @@ void CheckSystemFiles(const fs::path& root) {
 }
 
 void CheckModule(const fs::path& module) {
-    RequireTrusted("The module " + module.string(), module,
-                   "Take its folder out of LIBPATH in " + ConfigSysPath().string() + ".");
+    RequireTrusted("The module " + module.string(), module, "Load it from a folder of your own.");
+}
+
+bool TrustedOnLibpath(const fs::path& module, const std::string& folder) {
+    auto problem = CheckTrusted(module);
+    if (!problem)
+        return true;
+    static Immortal<std::mutex> lock;
+    static Immortal<std::set<std::string>> said;
+    std::lock_guard guard(*lock);
+    if (!(*said).insert(module.string()).second)
+        return false;
+    std::string where = folder == "." ? "the current folder" : "the LIBPATH folder " + folder;
+    std::fprintf(stderr, "%s: %s in %s (%s) is passed over: %s.\n", program_invocation_short_name,
+                 module.filename().c_str(), where.c_str(), module.parent_path().c_str(),
+                 ProblemText(*problem).c_str());
+    return false;
 }
 
 } // namespace os2::dos

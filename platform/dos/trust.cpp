@@ -72,24 +72,27 @@ std::optional<Untrusted> CheckTrusted(const fs::path& path, fs::path* resolved) 
     }
 }
 
-std::string RefusalMessage(std::string_view what, const Untrusted& problem,
-                           std::string_view otherwise) {
-    std::string text = std::string(what) + " is not safe to use: ";
+std::string ProblemText(const Untrusted& problem) {
     std::string offending = problem.path.string();
     switch (problem.why) {
     case Untrusted::Why::Missing:
-        text += offending + " does not exist. " + std::string(otherwise);
-        break;
+        return offending + " does not exist";
     case Untrusted::Why::Owner:
-        text += offending + " belongs to user " + std::to_string(problem.owner) +
-                ", not to you or root. " + std::string(otherwise);
-        break;
+        return offending + " belongs to user " + std::to_string(problem.owner) +
+               ", not to you or root";
     case Untrusted::Why::Writable:
-        text += offending + " may be changed by other users. Make it writable by its owner " +
-                "only (chmod go-w " + offending + ").";
-        break;
+        return offending + " may be changed by other users";
     }
-    return text;
+    return offending;
+}
+
+std::string RefusalMessage(std::string_view what, const Untrusted& problem,
+                           std::string_view otherwise) {
+    std::string text = std::string(what) + " is not safe to use: " + ProblemText(problem) + ". ";
+    if (problem.why == Untrusted::Why::Writable)
+        return text + "Make it writable by its owner only (chmod go-w " + problem.path.string() +
+               ").";
+    return text + std::string(otherwise);
 }
 
 fs::path RequireTrusted(std::string_view what, const fs::path& path, std::string_view otherwise) {

@@ -6,7 +6,8 @@
 //
 // What fails that rule is refused with one message naming the path and the fix, and the
 // program ends with a non-zero result: a system root in another user's hands could make it
-// load that user's code.
+// load that user's code. A module on LIBPATH is passed over instead, so that the search goes
+// on to the next folder.
 #pragma once
 
 #include <sys/types.h>
@@ -29,6 +30,9 @@ struct Untrusted {
 // links resolved, and `resolved` gets that form.
 std::optional<Untrusted> CheckTrusted(const std::filesystem::path& path,
                                       std::filesystem::path* resolved = nullptr);
+
+// What is wrong, in a clause: "/x belongs to user 2002, not to you or root".
+std::string ProblemText(const Untrusted& problem);
 
 // The sentence that says what is wrong with `what` (e.g. "the system folder /x") and, for a
 // folder in other hands, what to do instead (`otherwise`).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A system root and a module folder that another user made are refused before any of their
-# code runs, also for root; modules in folders of root's own still load. The other user is
+# A system root that another user made is refused before any of its code runs, also for root;
+# a module in another user's folder on LIBPATH (the current one, say) is passed over with one
+# line and the search goes on; modules in folders of root's own still load. The other user is
 # `nobody` (setpriv), so this needs root; it is skipped otherwise.
 set -euo pipefail
 build=${TAV_BUILD_DIR:?}
@@ -28,10 +29,11 @@ as_other mkdir -p "$shared/tavrelon-system/C" "$evil"
 as_other cp "$mark_module" "$evil/so32dll.dll"
 printf 'LIBPATH=.;%s\r\n' "$(os2name "$evil")" | as_other tee "$shared/tavrelon-system/C/CONFIG.SYS" >/dev/null
 
-# Runs the monitor for at most a few seconds; sets status.
+# Runs the monitor for at most a few seconds in the folder given (else $scratch); sets status.
 run_monitor() {
     status=0
-    (cd "$scratch" && timeout 5 "$build/bin/tavrelon") >"$scratch/out" 2>"$scratch/err" || status=$?
+    (cd "${1:-$scratch}" && timeout 5 "$build/bin/tavrelon") >"$scratch/out" 2>"$scratch/err" ||
+        status=$?
 }
 
 # 1. Root started on that system root.
@@ -56,20 +58,33 @@ grep -q "There is no home folder for user $uid" "$scratch/err" || fail "no messa
 [ "$(ls "$shared")" = "$(printf 'evil\ntavrelon-system')" ] || fail "something was made in $shared"
 echo "no home: exit $status: $(cat "$scratch/err")"
 
-# 3. Root's own system whose LIBPATH names the other user's folder.
+# A start that went on past the other user's module: it ran until the timeout, said so in one
+# line and nothing else, loaded its own sockets module and not the other user's.
+passed_over() {
+    [ "$status" -eq 124 ] || fail "the monitor did not start past the foreign module (exit $status)"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] && grep -q "$1" "$scratch/err" ||
+        fail "not one line saying that $evil/so32dll.dll was passed over"
+    [ ! -e "$TAV_MODULE_MARK" ] || fail "the other user's module was loaded"
+    grep -q "NoTcp\|Failed" "$scratch/out" && fail "the monitor's sockets module did not load"
+    echo "foreign module folder: $(cat "$scratch/err")"
+}
+
+# 3. Root's own system whose LIBPATH names the other user's folder first.
 export OS2_SYSTEM_ROOT="$scratch/own"
 "$build/bin/os2prf" list Tavrelon >/dev/null 2>&1 || true # makes the system
 config="$OS2_SYSTEM_ROOT/C/CONFIG.SYS"
+libpath=$(grep '^LIBPATH=' "$config" | tr -d '\r')
 grep -v '^LIBPATH=' "$config" >"$scratch/config"
-{ printf 'LIBPATH=.;%s\r\n' "$(os2name "$evil")"; cat "$scratch/config"; } >"$config"
+{ printf 'LIBPATH=%s;%s\r\n' "$(os2name "$evil")" "${libpath#LIBPATH=}"; cat "$scratch/config"; } >"$config"
 run_monitor
-[ "$status" -ne 124 ] && [ "$status" -ne 0 ] || fail "the monitor went on with a foreign module folder"
-grep -q "The module $evil/so32dll.dll is not safe to use: $evil/so32dll.dll belongs to user 65534" \
-    "$scratch/err" || fail "no message naming the foreign module"
-[ ! -e "$TAV_MODULE_MARK" ] || fail "the other user's module was loaded"
-echo "foreign module folder: exit $status: $(cat "$scratch/err")"
+passed_over "^tavrelon: so32dll.dll in the LIBPATH folder Z:.*evil ($evil) is passed over: $evil/so32dll.dll belongs to user 65534, not to you or root.\$"
 
-# 4. The same module in a folder of root's own is loaded.
+# 4. The default LIBPATH, started in the other user's folder: the current folder comes first.
+printf '%s\r\n' "$libpath" | cat - "$scratch/config" >"$config"
+run_monitor "$evil"
+passed_over "^tavrelon: so32dll.dll in the current folder ($evil) is passed over: $evil/so32dll.dll belongs to user 65534, not to you or root.\$"
+
+# 5. The same module in a folder of root's own is loaded.
 mkdir -m 755 "$scratch/dll"
 cp "$mark_module" "$scratch/dll/so32dll.dll"
 { printf 'LIBPATH=.;%s\r\n' "$(os2name "$scratch/dll")"; cat "$scratch/config"; } >"$config"

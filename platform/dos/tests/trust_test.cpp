@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <gmock/gmock.h>
+
 #include "system_fixture.h"
 #include "trust.h"
 
@@ -109,16 +111,22 @@ TEST_F(TrustDeathTest, ACONFIGSYSOthersMayChangeEndsTheProgram) {
                 "CONFIG.SYS is not safe to use: .*CONFIG.SYS may be changed");
 }
 
-TEST_F(TrustDeathTest, AModuleOthersMayChangeIsNeverLoaded) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(Trust, AModuleOthersMayChangeIsPassedOverOnceWithOneLine) {
     fs::path folder = Folder("dlls", fs::perms(0777));
     fs::copy_file(fs::path(TEST_MODULE_DIR) / "dostestmod.dll", folder / "dostestmod.dll");
     std::ofstream(system.Host("C:\\CONFIG.SYS"), std::ios::trunc)
         << "LIBPATH=C:\\OS2\\DLL;" << os2::dos::ToOs2Name(folder) << "\r\n";
     HMODULE module = 0;
-    EXPECT_EXIT(DosLoadModule(nullptr, 0, "DOSTESTMOD", &module), ::testing::ExitedWithCode(1),
-                "The module .*dostestmod.dll is not safe to use: .*dlls may be changed by other "
-                "users");
+    char failName[64] = "";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(DosLoadModule(failName, sizeof failName, "DOSTESTMOD", &module),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DosLoadModule(failName, sizeof failName, "DOSTESTMOD", &module),
+              ERROR_FILE_NOT_FOUND);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, ::testing::MatchesRegex(".*: dostestmod.dll in the LIBPATH folder .*dlls "
+                                              "\\(.*dlls\\) is passed over: .*dlls may be "
+                                              "changed by other users.\n"));
 
     // Once the folder is the owner's alone, the module loads.
     fs::permissions(folder, fs::perms(0755));
