@@ -13,6 +13,7 @@ namespace {
 struct BeepState {
     std::mutex lock;
     BeepSink sink;
+    BeepSink speaker;
     std::vector<BeepRecord> log;
 };
 
@@ -27,6 +28,12 @@ void SetBeepSink(BeepSink sink) {
     auto& state = Beeps();
     std::lock_guard guard(state.lock);
     state.sink = std::move(sink);
+}
+
+void SetSpeaker(BeepSink speaker) {
+    auto& state = Beeps();
+    std::lock_guard guard(state.lock);
+    state.speaker = std::move(speaker);
 }
 
 std::vector<BeepRecord> BeepLog() {
@@ -51,7 +58,7 @@ APIRET APIENTRY DosBeep(ULONG frequency, ULONG duration) {
         auto& state = os2::dos::Beeps();
         std::lock_guard guard(state.lock);
         state.log.push_back({frequency, duration});
-        sink = state.sink;
+        sink = state.sink ? state.sink : state.speaker;
     }
     // The tone plays outside the lock, so beeps from several threads overlap as they would.
     if (sink)

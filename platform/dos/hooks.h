@@ -10,10 +10,12 @@
 namespace os2::dos {
 
 // DosBeep records every tone in the beep log and then hands it to the sink, which returns when
-// the tone has finished. The default sink only waits for the duration. The window manager
-// installs the display's bell. A null sink restores the default.
+// the tone has finished: the one a test set, else the speaker, else a silent wait for the
+// duration. The window manager makes the display's bell the speaker while a display is open.
+// A null sink or speaker takes it away again.
 using BeepSink = std::function<void(ULONG frequency, ULONG duration)>;
 void SetBeepSink(BeepSink sink);
+void SetSpeaker(BeepSink speaker);
 
 struct BeepRecord {
     ULONG frequency;

@@ -5,6 +5,7 @@
 #include "wm.h"
 
 #include "display/scale.h"
+#include "dos/hooks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <shared_mutex>
 
 namespace os2::pm {
 
@@ -45,6 +47,17 @@ bool HeadlessFromEnvironment(int& w, int& h) {
 std::atomic<display::Driver*> publishedDriver{nullptr};
 // Held by a wake-up from outside the windows' lock, so that the driver outlives it.
 std::mutex wakeLock;
+// Held by a tone while it sounds, so that the driver outlives it too.
+std::shared_mutex bellLock;
+
+// DosBeep's tone on the display's bell. One that comes as the display closes waits silently.
+void RingDisplayBell(ULONG frequency, ULONG duration) {
+    std::shared_lock hold(bellLock);
+    if (auto* driver = publishedDriver.load(std::memory_order_acquire))
+        driver->Bell(frequency, duration);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(duration));
+}
 
 bool OpenDisplay() {
     int w = 0, h = 0, scale = 1;
@@ -62,6 +75,8 @@ bool OpenDisplay() {
                          error.empty() ? "no X server" : error.c_str());
             return false;
         }
+        // The programs' tones sound on a real display; the headless one has no speaker.
+        os2::dos::SetSpeaker(RingDisplayBell);
         return true;
     }
     G().driver = display::CreateHeadlessDriver(w, h, scale);
@@ -129,7 +144,9 @@ BOOL APIENTRY WinTerminate(HAB) {
             G().driver->DestroyTopLevel(w->top->driverId);
     G().desktop.focus = G().desktop.active = G().desktop.capture = 0;
     G().clicks.lastButton = 0;
+    os2::dos::SetSpeaker(nullptr);
     {
+        std::unique_lock bells(bellLock);
         std::lock_guard<std::mutex> guard(wakeLock);
         publishedDriver.store(nullptr, std::memory_order_release);
     }
