@@ -80,6 +80,8 @@ class Registration {
             return;
         pid_ = getpid();
         folder_ = RunningRecordsFolder();
+        if (folder_.empty())
+            return;
         MakeFolders(folder_);
         // Programs killed without unregistering leave their records; each start sweeps them.
         RunningPrograms();
@@ -243,8 +245,10 @@ std::string RunningRecordsFolder() {
         return *runtime + "/tavrelon/running-" + SystemKey();
     ULONG drive = 3;
     DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
-    std::string boot(1, static_cast<char>('A' + drive - 1));
-    return (*dos::DriveFolder(boot[0]) / "OS2" / "SYSTEM" / "RUNNING").string();
+    std::string folder =
+        std::string(1, static_cast<char>('A' + drive - 1)) + ":\\OS2\\SYSTEM\\RUNNING";
+    std::optional<dos::HostName> host = dos::ToHostPath(folder);
+    return host ? host->path.string() : std::string();
 }
 
 std::vector<RunningEntry> RunningPrograms() {
@@ -275,7 +279,8 @@ std::vector<RunningEntry> RunningPrograms() {
 }
 
 bool RequestQuit(const RunningEntry& entry) {
-    return dos::WriteHostFile(QuitName(RunningRecordsFolder(), entry.pid), "");
+    std::string folder = RunningRecordsFolder();
+    return !folder.empty() && dos::WriteHostFile(QuitName(folder, entry.pid), "");
 }
 
 } // namespace os2::wps

@@ -252,12 +252,17 @@ TEST_F(DesktopObjects, RecordsLiveInTheRuntimeFolder) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "asked to quit";
     EXPECT_FALSE(fs::exists(folder)) << "the last program left its folder";
 
-    os2::testing::TempSystemRoot other;
-    os2::dos::SystemRoot();
-    EXPECT_NE(os2::wps::RunningRecordsFolder(), folder.string()) << "another system, one folder";
+    {
+        os2::testing::TempSystemRoot other;
+        EXPECT_NE(os2::wps::RunningRecordsFolder(), folder.string()) << "two systems, one folder";
+    }
 
     fs::permissions(runtime, fs::perms::all);
     EXPECT_EQ(fs::path(os2::wps::RunningRecordsFolder()), Host("C:\\OS2\\SYSTEM\\RUNNING"));
+    // Also for a system not made yet: never a folder of the current one.
+    os2::testing::TempSystemRoot fresh;
+    EXPECT_EQ(fs::path(os2::wps::RunningRecordsFolder()),
+              fresh.Path() / "C" / "OS2" / "SYSTEM" / "RUNNING");
     unsetenv("XDG_RUNTIME_DIR");
 }
 
