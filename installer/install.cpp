@@ -3,8 +3,12 @@
 // locked-file fallback (locked.cpp). Also the pieces every flow shares.
 #include "install.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
+
+#include <os2host.h>
 
 #include "insres.h"
 #include "query.h"
@@ -96,7 +100,44 @@ LONG ManualInstall(HWND main) {
     return 1;
 }
 
+namespace {
+
+// The files missing from the folder installed from.
+std::vector<std::string> MissingSources() {
+    std::vector<std::string> missing;
+    for (const TargetFile& file : TargetFiles) {
+        FILESTATUS3 status{};
+        if (DosQueryPathInfo(file.fileName, FIL_STANDARD, &status, sizeof(status)) != NO_ERROR)
+            missing.push_back(file.fileName);
+    }
+    return missing;
+}
+
+} // namespace
+
+std::optional<std::string> ChooseSourceFolder(void) {
+    // A folder that holds some of the files is one the user meant; the install names the rest.
+    if (MissingSources().size() < TargetFileCount)
+        return std::nullopt;
+    std::optional<std::string> set = os2::host::PackageDistributionSet();
+    if (!set || chdir(set->c_str()) != 0)
+        return std::nullopt;
+    return set;
+}
+
 void CopyToTargets(HWND main) {
+    // A file missing from the folder is no locked file that a boot could copy later: the
+    // install fails before anything is copied, naming the files.
+    if (std::vector<std::string> missing = MissingSources(); !missing.empty()) {
+        char folder[CCHMAXPATH] = ".";
+        DosQueryPathInfo(".", FIL_QUERYFULLNAME, folder, sizeof(folder));
+        std::string text = std::string("These files are missing from ") + folder + ":\n";
+        for (const std::string& file : missing)
+            text += "\n" + file;
+        ShowNotice(text.c_str(), "CopyToTargets");
+        QueryInstallFailed(main);
+        return;
+    }
     std::string name = CommandFileName();
     FILE* commandFile = DosOpenStream(name.c_str(), "w");
     if (!commandFile)

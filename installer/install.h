@@ -9,6 +9,7 @@
 #include <os2.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 typedef struct _TARGETFILE {
@@ -30,6 +31,10 @@ std::string TargetPath(const TargetFile& file);
 std::string CommandFileName(void);
 
 // Install (install.cpp).
+// The files installed are those of the current folder. When it holds none of them, the
+// distribution set of the package tavinst belongs to becomes the current folder, and its host
+// path is returned.
+std::optional<std::string> ChooseSourceFolder(void);
 void InstallFlow(HWND main);
 BOOL CheckVersion(void);
 void ChooseInstallKind(HWND main);

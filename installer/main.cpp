@@ -3,7 +3,7 @@
 //
 // The program is one modeless dialog (installdlg.cpp); its Install and Deinstall buttons run
 // the flows of install.h to their end. The files it installs are those of the folder it is
-// started from.
+// started from, or its package's own where that folder holds none of them.
 #include <cstdio>
 
 #include <os2host.h>
@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
     if (line.exitNow)
         return line.exitStatus;
+    if (std::optional<std::string> set = ChooseSourceFolder())
+        std::printf("tavinst: installing from %s, the distribution set of its package\n",
+                    set->c_str());
+    std::fflush(stdout);
 
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);

@@ -143,10 +143,9 @@ TEST_F(InstallFlowTest, BootDriveNamesEveryPath) {
     EXPECT_EQ(boxes[0].title, "Return Value 87");
 }
 
-// A source missing from the folder counts as a locked file; without a command file the
-// user is sent the manual way.
+// A file that cannot be copied and no command file to copy it at boot: the manual way.
 TEST_F(InstallFlowTest, FailuresWithoutCommandFileGoTheManualWay) {
-    fs::remove(source_ / "tavrelon.inf");
+    RunFrom(Targets[1]);
     Write("C:\\tavinst.cmd", "");
     MakeReadOnly("C:\\tavinst.cmd");
     Script({{"Where To Install?", 201}, {"Manual Install", 203}});
@@ -160,6 +159,38 @@ TEST_F(InstallFlowTest, FailuresWithoutCommandFileGoTheManualWay) {
     EXPECT_EQ(boxes[3].title, "Manual Install");
     EXPECT_EQ(TargetFiles[1].result, 0);
     EXPECT_EQ(TargetFiles[0].result, 1);
+}
+
+// A file missing from the folder is no locked file: nothing is copied or left for the boot,
+// and the install fails naming what is missing.
+TEST_F(InstallFlowTest, MissingSourcesFailTheInstallByName) {
+    fs::remove(source_ / "tavrelon.inf");
+    fs::remove(source_ / "tavrelon.hlp");
+    Script({{"Where To Install?", 201}, {"Install Failed!", 201}});
+    InstallFlow(owner);
+    EXPECT_EQ(Titles(),
+              (std::vector<std::string>{"Where To Install?", "CopyToTargets", "Install Failed!"}));
+    EXPECT_EQ(Box("CopyToTargets")->text, "These files are missing from " +
+                                              os2::dos::ToOs2Name(source_) +
+                                              ":\n\ntavrelon.inf\ntavrelon.hlp");
+    for (const char* target : Targets)
+        EXPECT_FALSE(Exists(target)) << target;
+    EXPECT_FALSE(Exists("C:\\tavinst.cmd"));
+}
+
+// Started in a folder that holds none of the files, the installer takes its package's
+// distribution set; a folder with some of them stays the one installed from.
+TEST_F(InstallFlowTest, AFolderWithoutTheFilesGivesWayToTheDistributionSet) {
+    fs::path dist = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "dist";
+    fs::remove(source_ / "tavrelon.hlp");
+    EXPECT_EQ(ChooseSourceFolder(), std::nullopt);
+    EXPECT_EQ(fs::current_path(), source_);
+
+    fs::path empty = base_ / "home";
+    fs::create_directories(empty);
+    fs::current_path(empty);
+    EXPECT_EQ(ChooseSourceFolder(), dist.string());
+    EXPECT_EQ(fs::current_path(), dist);
 }
 
 // Names with blanks or operators are quoted and read back as one name each.

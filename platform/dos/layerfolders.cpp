@@ -5,9 +5,12 @@
 // wrote are never touched.
 #include <vector>
 
+#include <os2host.h>
+
 #include "hostfile.h"
 #include "internal.h"
 #include "system.h"
+#include "trust.h"
 
 namespace fs = std::filesystem;
 
@@ -92,11 +95,19 @@ std::string ReplaceLibPathEntry(const std::string& text, const std::string& from
 void UpdateLibPath() {
     std::string recorded = LayerSetting(kLibPathEntry);
     std::string current = LayerLibPathEntry();
-    if (recorded.empty() || current.empty() || EqualNoCase(recorded, current))
+    if (recorded.empty() || EqualNoCase(recorded, current))
         return;
     std::optional<HostName> host = ToHostPath(recorded);
     if (host && host->exists)
         return; // still there: the programs that wrote it may run again
+    if (current.empty()) {
+        // A program copied into the system (C:\OS2\tavrelon.exe) has no layer of its own: it
+        // uses the one of the install that made the system, and that is gone.
+        fs::path install = host ? host->path.parent_path() : fs::path(recorded);
+        RefuseToGoOn("the installation this program belongs to is gone (" + install.string() +
+                     "): install Tavrelon again, or remove the system folder " +
+                     SystemRootLocation().string() + " and the desktop's Tavrelon launchers");
+    }
     fs::path config = ConfigSysPath();
     std::string text = ReadWhole(config);
     std::string updated = ReplaceLibPathEntry(text, recorded, current);
@@ -190,3 +201,8 @@ void UpdateLayerEntries(char drive) {
 }
 
 } // namespace os2::dos
+
+std::optional<std::string> os2::host::PackageDistributionSet() {
+    std::optional<fs::path> folder = os2::dos::DistributionFolder();
+    return folder ? std::optional<std::string>(folder->string()) : std::nullopt;
+}

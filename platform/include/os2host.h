@@ -42,4 +42,8 @@ struct CommandLine {
 // operand, and "--" alone ends the options.
 CommandLine ReadCommandLine(int argc, char* const* argv, const Program& program);
 
+// The host folder of the distribution set (the files tavinst installs) of the Tavrelon package
+// or build the running program belongs to; nothing when it belongs to none.
+std::optional<std::string> PackageDistributionSet();
+
 } // namespace os2::host

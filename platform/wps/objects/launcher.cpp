@@ -89,12 +89,19 @@ std::string EscapeValue(const std::string& text) {
 }
 
 // The icon exported for a program at build time: <name>-32.png in the distribution set's
-// icons folder.
+// icons folder. An installed package gives it to the desktop's icon theme as well, and a
+// launcher names it there by its name: a path into the package would outlive its removal.
 std::optional<std::string> ExportedIcon(const std::string& name) {
     std::optional<fs::path> dist = os2::dos::DistributionFolder();
     if (name.empty() || !dist)
         return std::nullopt;
     std::error_code error;
+    if (std::optional<fs::path> install = os2::dos::InstallFolder()) {
+        fs::path themed = install->parent_path().parent_path() / "share" / "icons" / "hicolor" /
+                          "32x32" / "apps" / (name + ".png");
+        if (fs::is_regular_file(themed, error))
+            return name;
+    }
     fs::path icon = *dist / "icons" / (name + "-32.png");
     if (fs::is_regular_file(icon, error))
         return fs::absolute(icon, error).lexically_normal().string();
