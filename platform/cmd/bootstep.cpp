@@ -1,6 +1,7 @@
 // The boot step (see bootstep.h).
 #include "bootstep.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <os2.h>
@@ -29,13 +30,31 @@ bool CallStatement(const std::string& line, std::string& command) {
     return true;
 }
 
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether any word of the statement names the update's command file.
+bool RunsTheUpdate(const std::string& command, char drive) {
+    const std::string update = std::string(1, drive) + ":" + UpdateCommandFile;
+    for (const cmd::Command& part : cmd::ParseLine(command).commands)
+        for (const std::string& word : part.words)
+            if (EqualNoCase(word, update))
+                return true;
+    return false;
+}
+
 } // namespace
 
 BootReport RunBootStep() {
     BootReport report;
     ULONG drive = 3;
     DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
-    std::string config = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\CONFIG.SYS";
+    const char letter = static_cast<char>('A' + drive - 1);
+    std::string config = std::string(1, letter) + ":\\CONFIG.SYS";
 
     std::vector<std::string> lines;
     if (!cmd::ReadTextLines(config, lines)) {
@@ -51,8 +70,13 @@ BootReport RunBootStep() {
         cmd::Processor processor;
         // A command file goes on after a failing line and ends with its last line's result:
         // any line that failed fails the statement.
-        if (processor.RunLine(command) != 0 || processor.failedLines > 0)
+        if (processor.RunLine(command) != 0 || processor.failedLines > 0) {
             ++report.failures;
+            if (RunsTheUpdate(command, letter))
+                ++report.updateFailures;
+            else
+                report.otherFailures.push_back(line);
+        }
         for (std::string& message : processor.messages)
             report.messages.push_back(std::move(message));
     }

@@ -106,10 +106,8 @@ int Processor::Run(const std::vector<std::string>& words, size_t first, const Co
         return RunAttrib(args, messages);
     if (program == "cmd") {
         // cmd /C LINE: the words after /C are already separated; they run as they are.
-        size_t at = first + 1;
-        if (at < words.size() && (Lower(words[at]) == "/c" || Lower(words[at]) == "/k"))
-            ++at;
-        return Run(words, at, command);
+        bool oneLine = false;
+        return Run(words, SkipCmdSwitches(words, first + 1, oneLine), command);
     }
     std::string file = words[first];
     if (!EndsWithCmd(file) && !FileExists(file) && FileExists(file + ".cmd"))
@@ -192,6 +190,20 @@ int Processor::Echo(const std::vector<std::string>& args, const Command& command
         return 0;
     text += "\n";
     return Output(text, command);
+}
+
+size_t SkipCmdSwitches(const std::vector<std::string>& words, size_t at, bool& oneLine) {
+    oneLine = false;
+    for (; at < words.size(); ++at) {
+        std::string word = Lower(words[at]);
+        if (word == "/c" || word == "/k") {
+            oneLine = true;
+            return at + 1;
+        }
+        if (word != "/q" && word != "/s")
+            return at;
+    }
+    return at;
 }
 
 int RunAttrib(const std::vector<std::string>& args, std::vector<std::string>& messages) {

@@ -8,7 +8,8 @@
 //   attrib -r|+r NAME                clears or sets the read-only attribute
 //   rem ..., echo ...                as usual
 //   NAME.cmd, or NAME with a .cmd    runs that command file, line by line
-//   cmd /C LINE                      runs one line
+//   cmd [/Q] [/S] /C|/K LINE         runs one line (/Q, /S: nothing to change here; /K's
+//                                    prompt afterwards has no place at boot)
 //
 // Names are OS/2 names and go through the control program, so they mean the same here as
 // in the programs. Every command reports 0 on success, 1 otherwise; a command file goes on
@@ -49,6 +50,10 @@ class Processor {
 
     int depth_ = 0; // command files calling command files
 };
+
+// The index of the first word after cmd's switches, from `at`: /Q and /S are passed over, and a
+// /C or /K ends them (`oneLine` tells whether one did), as the rest is the line to run.
+size_t SkipCmdSwitches(const std::vector<std::string>& words, size_t at, bool& oneLine);
 
 // attrib's work, shared by the built-in command and attrib.exe: "-r"/"+r" then names.
 int RunAttrib(const std::vector<std::string>& args, std::vector<std::string>& messages);

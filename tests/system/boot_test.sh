@@ -2,7 +2,7 @@
 # The boot step (os2boot) starts from a system where nothing runs: it ends the program that an
 # update waiting for the boot is to replace, says so, and completes the update. A command that
 # still fails makes its result non-zero, and a program that does not end leaves the update
-# waiting, untouched.
+# waiting, untouched. A statement of another program that fails is named, apart from the update.
 set -euo pipefail
 build=${TAV_BUILD_DIR:?}
 scratch=$(mktemp -d)
@@ -75,4 +75,16 @@ boot
 grep -q "did not end: nothing run" "$scratch/out" || fail "the boot did not say why it ran nothing"
 [ "$(cat "$c/CONFIG.SYS" "$c/tavinst.cmd")" = "$before" ] || fail "the waiting update was touched"
 echo "program left running: exit $status: $(tr '\n' ' ' <"$scratch/out")"
+# 4. A CALL statement of another program that fails is named, and the update's result stands.
+kill -KILL "$running"
+wait "$running" 2>/dev/null || true
+start_installed
+printf '%s\r\nCALL=C:\\OS2\\CMD.EXE /Q /C C:\\OTHER\\START.CMD\r\nCALL=C:\\os2\\cmd.exe /C if exist C:\\tavinst.cmd C:\\tavinst.cmd\r\n' \
+    "$config" >"$c/CONFIG.SYS"
+boot
+[ "$status" -eq 0 ] || fail "a failed statement of another program failed the update (exit $status)"
+[ "$(cat "$c/OS2/tavrelon.exe")" = "new program" ] || fail "the update was not made"
+grep -qF 'failed, not part of the update: CALL=C:\OS2\CMD.EXE /Q /C C:\OTHER\START.CMD' "$scratch/out" ||
+    fail "the failed statement of another program was not named"
+echo "other program's statement failed: exit $status: $(tr '\n' ' ' <"$scratch/out")"
 echo PASS

@@ -75,6 +75,26 @@ TEST_F(CommandProcessor, RunsCommandFilesUntilTheyNestTooDeeply) {
     EXPECT_EQ(p.RunLine("C:\\loop.cmd"), 1);
 }
 
+// The switches that CALL statements of real systems give cmd before the line it runs.
+TEST_F(CommandProcessor, CmdTakesItsSwitchesBeforeTheLine) {
+    Write("C:\\job.cmd", "type nul >C:\\ran.txt\r\n");
+    struct Case {
+        const char* line;
+        bool runs;
+    } cases[] = {{"C:\\OS2\\CMD.EXE /Q /C C:\\job.cmd", true},
+                 {"cmd /q /s /c C:\\job.cmd", true},
+                 {"C:\\os2\\cmd.exe /K C:\\job.cmd", true},
+                 {"cmd.exe /S /Q /K C:\\job.cmd", true},
+                 {"cmd /C /Q C:\\job.cmd", false}}; // after /C, "/Q" is the command
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove(Host("C:\\ran.txt"));
+        Processor p;
+        EXPECT_EQ(p.RunLine(c.line), c.runs ? 0 : 1);
+        EXPECT_EQ(Exists("C:\\ran.txt"), c.runs);
+    }
+}
+
 // The boot-time run of the installer's fallback: replace the locked file, restore CONFIG.SYS
 // from its backup and empty the command file, so a second boot finds nothing to do.
 TEST_F(CommandProcessor, BootStepRunsTheFallbackOnce) {
@@ -118,4 +138,28 @@ TEST_F(CommandProcessor, BootStepReportsACommandThatFailedInsideTheCommandFile) 
     ASSERT_EQ(report.messages.size(), 1u);
     EXPECT_NE(report.messages[0].find("cannot copy C:\\UNPACK\\missing.exe"), std::string::npos)
         << report.messages[0];
+}
+
+// A failed statement of another program is named apart from the update, which is told by the
+// command file it runs; neither keeps the other from running.
+TEST_F(CommandProcessor, BootStepTellsTheUpdateFromOtherStatements) {
+    Write("C:\\CONFIG.SYS",
+          Read("C:\\CONFIG.SYS") +
+              "CALL=C:\\OS2\\CMD.EXE /Q /C C:\\OTHER\\START.CMD\r\n"
+              "CALL=C:\\os2\\cmd.exe /C if exist C:\\tavinst.cmd C:\\tavinst.cmd\r\n"
+              "CALL=C:\\OS2\\CMD.EXE /Q /C C:\\OTHER\\FINE.CMD\r\n");
+    Write("C:\\OTHER\\FINE.CMD", "rem nothing to do\r\n");
+    Write("C:\\tavinst.cmd", "type nul >C:\\tavinst.cmd\r\n");
+    os2::boot::BootReport report = os2::boot::RunBootStep();
+    EXPECT_EQ(report.statements, 3);
+    EXPECT_EQ(report.failures, 1);
+    EXPECT_EQ(report.updateFailures, 0);
+    EXPECT_EQ(report.otherFailures,
+              std::vector<std::string>{"CALL=C:\\OS2\\CMD.EXE /Q /C C:\\OTHER\\START.CMD"});
+
+    Write("C:\\tavinst.cmd", "copy C:\\UNPACK\\missing.exe C:\\OS2\\tavrelon.exe\r\n");
+    report = os2::boot::RunBootStep();
+    EXPECT_EQ(report.failures, 2);
+    EXPECT_EQ(report.updateFailures, 1);
+    EXPECT_EQ(report.otherFailures.size(), 1u);
 }

@@ -1,8 +1,9 @@
 // os2boot: performs the boot step of the system that OS2_SYSTEM_ROOT names (or the user's
 // own): ends the programs running on it, as a shutdown does, since a boot starts from a
 // system where nothing runs; then runs CONFIG.SYS's CALL= statements and reports what ran.
-// Any command that failed makes the result non-zero; a program that does not end leaves
-// everything as it was, so that an update waiting for the boot is not lost.
+// A failed command of the update waiting for the boot makes the result non-zero; a failed
+// statement of another program is named but is not the update's failure. A program that does
+// not end leaves everything as it was, so that the update is not lost.
 #include <cstdio>
 
 #include <os2host.h>
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
     for (const std::string& message : report.messages)
         std::fprintf(stderr, "%s\n", message.c_str());
     std::printf("%d CALL statement(s) run, %d failed\n", report.statements, report.failures);
-    return report.configRead && report.failures == 0 ? 0 : 1;
+    for (const std::string& other : report.otherFailures)
+        std::printf("failed, not part of the update: %s\n", other.c_str());
+    return report.configRead && report.updateFailures == 0 ? 0 : 1;
 }
