@@ -20,6 +20,9 @@ struct Surface {
     std::vector<uint32_t> pixels; // width * height, the top row first
 
     void Resize(int w, int h, uint32_t fill); // every pel `fill`: nothing is kept
+    // The pels of `from`, which lies inside, go (dx, dy) away, also inside, where they cover
+    // what was there; pels of `from` that nothing covers keep their old values.
+    void Move(const Rect& from, int dx, int dy);
     uint32_t* Row(int y) { return pixels.data() + Offset(y); }
     const uint32_t* Row(int y) const { return pixels.data() + Offset(y); }
     uint32_t At(int x, int y) const { return Row(y)[x]; }

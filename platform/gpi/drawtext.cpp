@@ -114,9 +114,11 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
     style.back = back;
 
     Canvas canvas(*ps, prcl);
-    if (flCmd & DT_ERASERECT)
+    if (flCmd & DT_ERASERECT) {
+        canvas.ReportChangesOnly();
         canvas.Fill(prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop,
                     ps->target.windowBackground);
+    }
     DrawRun(canvas, font, chars, 0, line.drawEnd, x, bottom + font.descent, fore, style);
     return consumed;
 }

@@ -6,6 +6,7 @@
 #include "os2gpi.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace os2::gpi {
 
@@ -81,10 +82,52 @@ Canvas::Canvas(PresentationSpace& ps, const RECTL* limit) : ps_(ps) {
     touched_.resize(clips_.size());
 }
 
+namespace {
+
+// The pels of a canvas that reports its changes only, as they were before it drew; kept for the
+// thread, so that drawing a figure again allocates nothing once warm.
+thread_local std::vector<uint32_t> tSnapshot;
+
+} // namespace
+
+void Canvas::ReportChangesOnly() {
+    const PsTarget& t = ps_.target;
+    if (!t.touched || changesOnly_)
+        return;
+    size_t pels = 0;
+    for (const display::Rect& c : clips_)
+        pels += static_cast<size_t>(c.cx) * c.cy;
+    tSnapshot.resize(pels);
+    uint32_t* out = tSnapshot.data();
+    for (const display::Rect& c : clips_)
+        for (int y = c.y; y < c.y + c.cy; ++y, out += c.cx)
+            std::copy_n(t.store->Row(y) + c.x, c.cx, out);
+    changesOnly_ = true;
+}
+
 Canvas::~Canvas() {
     const PsTarget& t = ps_.target;
     if (!t.touched)
         return;
+    if (changesOnly_) {
+        const uint32_t* before = tSnapshot.data();
+        for (size_t i = 0; i < clips_.size(); ++i) {
+            const display::Rect& c = clips_[i];
+            touched_[i].used = false;
+            for (int y = c.y; y < c.y + c.cy; ++y, before += c.cx) {
+                const uint32_t* row = t.store->Row(y) + c.x;
+                int x0 = 0;
+                while (x0 < c.cx && row[x0] == before[x0])
+                    ++x0;
+                if (x0 == c.cx)
+                    continue;
+                int x1 = c.cx;
+                while (row[x1 - 1] == before[x1 - 1])
+                    --x1;
+                Touch(i, c.x + x0, y, c.x + x1, y + 1);
+            }
+        }
+    }
     for (const Box& b : touched_)
         if (b.used)
             t.touched(t.window, {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});

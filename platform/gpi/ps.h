@@ -43,6 +43,11 @@ class Canvas {
     bool Read(int x, int y, uint32_t& rgb) const;           // unclipped, within the window
     bool Empty() const { return clips_.empty(); }
 
+    // From here on the canvas reports only the pels whose value its drawing changed, not all
+    // it drew over: an area drawn again whole, as text over its erased rectangle, then shows
+    // only what is new in it (the digits of a figure that changed).
+    void ReportChangesOnly();
+
     // Device pels: scale times window coordinates, from the window's bottom-left.
     int Scale() const { return ps_.target.scale; }
     void BlendDevice(int x, int y, uint32_t rgb, unsigned alpha);
@@ -58,6 +63,7 @@ class Canvas {
         bool used = false;
     };
     SmallVector<Box, 8> touched_; // one for each clip
+    bool changesOnly_ = false;    // the clips' pels as they were are in the thread's snapshot
 };
 
 } // namespace os2::gpi

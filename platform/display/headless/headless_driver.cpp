@@ -105,14 +105,32 @@ void HeadlessDriver::Present(WindowId id, const Surface& store, const std::vecto
     Surface& kept = w->presented;
     if (kept.width != store.width || kept.height != store.height) {
         kept = store;
+        w->pelsPresented += static_cast<uint64_t>(store.width) * store.height;
         return;
     }
     for (const Rect& r : dirty) {
         int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
         int x1 = std::min(r.x + r.cx, store.width), y1 = std::min(r.y + r.cy, store.height);
+        if (x0 < x1 && y0 < y1)
+            w->pelsPresented += static_cast<uint64_t>(x1 - x0) * (y1 - y0);
         for (int y = y0; y < y1; ++y)
             std::copy(store.Row(y) + x0, store.Row(y) + x1, kept.Row(y) + x0);
     }
+}
+
+bool HeadlessDriver::Scroll(WindowId id, const Rect& area, int dx, int dy) {
+    std::lock_guard guard(lock_);
+    WindowState* w = Find(id);
+    if (!w || w->presented.width == 0)
+        return false;
+    const Surface& kept = w->presented;
+    auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x + area.cx <= kept.width && y + area.cy <= kept.height;
+    };
+    if (area.Empty() || !inside(area.x, area.y) || !inside(area.x + dx, area.y + dy))
+        return false;
+    w->presented.Move(area, dx, dy);
+    return true;
 }
 
 bool HeadlessDriver::WaitEvent(Event& event, int timeoutMs) {

@@ -34,6 +34,7 @@ class HeadlessDriver final : public Driver {
     void SetModal(WindowId id, bool modal) override;
     void SetIcon(WindowId id, const std::vector<IconImage>& images) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
+    bool Scroll(WindowId id, const Rect& area, int dx, int dy) override;
     bool WaitEvent(Event& event, int timeoutMs) override;
     void Wake() override;
     void Bell(unsigned frequencyHz, unsigned durationMs) override;
@@ -44,7 +45,8 @@ class HeadlessDriver final : public Driver {
         TopLevelInfo info;
         bool visible = false;
         bool modal = false;
-        Surface presented; // what was last presented: the store's device pels
+        Surface presented;          // what was last presented: the store's device pels
+        uint64_t pelsPresented = 0; // how many pels all presents so far carried
         std::vector<IconImage> icon;
     };
     struct Tone {

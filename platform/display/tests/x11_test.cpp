@@ -162,25 +162,75 @@ TEST_F(X11Display, PlacedWithYFlippedAndShownTopRowFirst) {
 
 // The driver keeps no picture of its own: an exposure is reported, once for a series, and
 // the store presented again repairs the window.
-TEST_F(X11Display, ExposuresAreReportedAndRepairedFromTheStore) {
-    WindowId id = Show("Covered", {0, 0, 100, 50});
+// Another client's window covers ours for a moment and goes: the server repairs what it
+// covered from the picture it keeps, with no present of ours; a window never presented asks.
+TEST_F(X11Display, ExposuresAreRepairedFromTheServersPictureOrReported) {
+    Show("Covered", {0, 0, 100, 50});
     Observer o;
     Window w = o.Find("Covered");
     ASSERT_NE(w, 0u);
-    // Another client's window covers ours for a moment.
-    Window cover =
-        XCreateSimpleWindow(o.dpy, DefaultRootWindow(o.dpy), 0, 190, 100, 50, 0, 0, 0xFFFFFF);
-    XMapRaised(o.dpy, cover);
-    XSync(o.dpy, False);
+    auto cover = [&](int y) {
+        Window c =
+            XCreateSimpleWindow(o.dpy, DefaultRootWindow(o.dpy), 0, y, 100, 50, 0, 0, 0xFFFFFF);
+        XMapRaised(o.dpy, c);
+        XSync(o.dpy, False);
+        return c;
+    };
+    Window c = cover(190);
     ASSERT_NE(o.Pel(w, 5, 30), 0x0000FFu); // the cover's pels are there now
-    XDestroyWindow(o.dpy, cover);
+    XDestroyWindow(o.dpy, c);
     XSync(o.dpy, False);
-    Event e;
-    ASSERT_TRUE(NextOfKind(*driver_, kExposed, e));
-    EXPECT_EQ(e.window, id);
-    driver_->Present(id, TwoColourStore(100, 50), {{0, 0, 100, 50}});
     EXPECT_TRUE(Eventually(
         *driver_, [&] { return o.Pel(w, 5, 0) == 0xFF0000u && o.Pel(w, 5, 30) == 0x0000FFu; }));
+    Event e;
+    EXPECT_FALSE(NextOfKind(*driver_, kExposed, e, 300));
+
+    WindowId bare = driver_->CreateTopLevel({{120, 0, 100, 50}, "Bare", "tavtest"});
+    driver_->SetVisible(bare, true);
+    ASSERT_TRUE(NextOfKind(*driver_, kExposed, e));
+    EXPECT_EQ(e.window, bare);
+    driver_->Present(bare, TwoColourStore(100, 50), {{0, 0, 100, 50}});
+    Window b = o.Find("Bare");
+    EXPECT_TRUE(Eventually(*driver_, [&] { return b && o.Pel(b, 5, 30) == 0x0000FFu; }));
+}
+
+// A scroll moves the pels inside the server: after it, only the new column is presented, and
+// every pel of the window is the store's, also where another window covered the source.
+TEST_F(X11Display, AScrollMovesTheServersPictureAndTheWindowShowsTheStore) {
+    const int cx = 60, cy = 20;
+    WindowId id = driver_->CreateTopLevel({{0, 0, cx, cy}, "Strip", "tavtest"});
+    driver_->SetVisible(id, true);
+    Surface store;
+    store.Resize(cx, cy, 0);
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            store.Row(y)[x] = static_cast<uint32_t>(x * 4 << 16 | y * 8);
+    driver_->Present(id, store, {{0, 0, cx, cy}});
+    Observer o;
+    Window w = 0;
+    ASSERT_TRUE(Eventually(*driver_, [&] { return (w = o.Find("Strip")) != 0; }));
+    Window c = XCreateSimpleWindow(o.dpy, DefaultRootWindow(o.dpy), 30, 0, 10, cy, 0, 0, 0xFFFFFF);
+    XMapRaised(o.dpy, c);
+    XSync(o.dpy, False);
+    for (int step = 0; step < 3; ++step) {
+        const Rect strip{1, 1, cx - 2, cy - 2};
+        ASSERT_TRUE(driver_->Scroll(id, strip, -1, 0));
+        store.Move(strip, -1, 0);
+        for (int y = 1; y < cy - 1; ++y)
+            store.Row(y)[cx - 2] = 0x00FF00u + static_cast<uint32_t>(step);
+        driver_->Present(id, store, {{cx - 2, 1, 1, cy - 2}});
+    }
+    XDestroyWindow(o.dpy, c);
+    XSync(o.dpy, False);
+    auto same = [&] {
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                if (o.Pel(w, x, cy - 1 - y) != store.At(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(Eventually(*driver_, same));
+    EXPECT_FALSE(driver_->Scroll(id, {cx - 5, 0, 10, 5}, 0, 0)) << "an area outside the store";
 }
 
 // Pictures larger than one band of the reused image arrive whole, every row in its place.

@@ -50,6 +50,7 @@ class X11Driver final : public Driver {
     void SetModal(WindowId id, bool modal) override;
     void SetIcon(WindowId id, const std::vector<IconImage>& images) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
+    bool Scroll(WindowId id, const Rect& area, int dx, int dy) override;
     bool WaitEvent(Event& event, int timeoutMs) override;
     void Wake() override;
     void Bell(unsigned frequencyHz, unsigned durationMs) override;
@@ -67,6 +68,10 @@ class X11Driver final : public Driver {
         bool modal = false;
         bool grabbing = false;            // a shown menu holding the pointer and keyboard
         unsigned long geometrySerial = 0; // configure events older than this are our own past
+        // The server's copy of the store, which the window is copied from: a scroll moves
+        // pels there, and only what changed otherwise crosses the connection.
+        Pixmap picture = 0;
+        int pictureWidth = 0, pictureHeight = 0;
     };
 
     static void ConnectionLost(Display*, void* self);
@@ -103,8 +108,12 @@ class X11Driver final : public Driver {
     // Pictures (x11_present.cpp, x11_shm.cpp): rows of the store through shared memory,
     // straight from the store or through the one reused image; true when they went through
     // shared memory.
-    bool PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
-    void PutFromStore(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1);
+    bool PutRows(Drawable target, const Surface& store, int x0, int x1, int y0, int y1);
+    void PutFromStore(Drawable target, const Surface& store, int x0, int x1, int y0, int y1);
+    // Makes the window's picture the store's size; true when it is new, and holds nothing yet.
+    bool SizePicture(Window_& w, const Surface& store);
+    void ShowPicture(const Window_& w, int x, int y, int cx, int cy); // X's orientation
+    void DropPicture(Window_& w);
     bool ProbeImageFormat();
     bool Translate(const XEvent& xev, Event& event);
     bool MayHaveEvents(bool readable);
@@ -116,6 +125,7 @@ class X11Driver final : public Driver {
     Visual* visual_;
     int depth_;
     GC gc_;
+    GC copyGc_; // copies within the server, which never ask for exposures
     int scale_;
     int deviceWidth_, deviceHeight_; // the root's size
     int screenWidth_, screenHeight_; // the logical screen

@@ -43,6 +43,9 @@ X11Driver::X11Driver(Display* display, int wakeFd)
       deviceWidth_(DisplayWidth(display, screen_)), deviceHeight_(DisplayHeight(display, screen_)),
       screenWidth_(deviceWidth_ / scale_), screenHeight_(deviceHeight_ / scale_), wakeFd_(wakeFd),
       displayName_(DisplayString(display)) {
+    XGCValues copyValues{};
+    copyValues.graphics_exposures = False;
+    copyGc_ = XCreateGC(display_, root_, GCGraphicsExposures, &copyValues);
     XSetErrorHandler(ReportXError);
     XSetIOErrorHandler(ReportIOError);
     // Instead of ending the process, a lost connection becomes an event.
@@ -98,8 +101,11 @@ X11Driver::~X11Driver() {
     const bool alive = Alive();
     shm_.Detach(alive);
     if (alive) {
-        for (auto& [id, w] : windows_)
+        for (auto& [id, w] : windows_) {
             XDestroyWindow(display_, w.xid);
+            DropPicture(w);
+        }
+        XFreeGC(display_, copyGc_);
         XCloseDisplay(display_);
     } else {
         Park(display_);
@@ -174,6 +180,7 @@ void X11Driver::DestroyTopLevel(WindowId id) {
     if (Alive()) {
         Ungrab(it->second);
         XDestroyWindow(display_, it->second.xid);
+        DropPicture(it->second);
         XFlush(display_);
     }
     byXid_.erase(it->second.xid);
@@ -216,6 +223,8 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
         w->shown = false;
         w->mapped = false;
         w->focusOnMap = false;
+        // A hidden window's store is not presented: its picture would be stale when it shows.
+        DropPicture(*w);
     }
     XFlush(display_);
 }

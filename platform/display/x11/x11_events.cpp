@@ -38,7 +38,15 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
     };
     switch (xev.type) {
     case Expose:
-        // The store holds the pixels: the last of a series asks for them again.
+        // The server's picture holds what was presented; without one, the store holds the
+        // pixels and the last of a series asks for them again.
+        if (w.picture) {
+            const XExposeEvent& x = xev.xexpose;
+            ShowPicture(w, x.x, x.y, x.width, x.height);
+            if (x.count == 0)
+                XFlush(display_);
+            return false;
+        }
         if (xev.xexpose.count > 0)
             return false;
         event.kind = kExposed;

@@ -1,10 +1,11 @@
-// Presenting a top level's store. Where the visual's pels are the store's own, the dirty areas'
-// rows go to the server straight from the store, whose rows lie in X's order; a picture larger
-// than a band goes through the shared ring where the server offers MIT-SHM. Other visuals get
-// the rows converted, in bands, into the ring or into one image buffer that every present
-// reuses. The driver keeps no picture of its own and allocates nothing once its room is made.
-// An exposure asks the window manager to present the store again. The first present after
-// large ones gives the ring's pages back.
+// Presenting a top level's store. Each window is copied from a picture the server keeps of its
+// store: a scroll moves pels inside that picture, and only the pels that changed otherwise go
+// over the connection; an exposure is repaired from it without asking the window manager.
+// Where the visual's pels are the store's own, the changed rows go to the server straight from
+// the store, whose rows lie in X's order; a picture larger than a band goes through the shared
+// ring where the server offers MIT-SHM. Other visuals get the rows converted, in bands, into
+// the ring or into one image buffer that every present reuses; nothing is allocated once that
+// room is made. The first present after large ones gives the ring's pages back.
 #include "display/x11/x11_display.h"
 
 #include <X11/Xutil.h>
@@ -59,15 +60,20 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     Window_* w = Find(id);
     if (!w || store.width <= 0 || store.height <= 0)
         return;
+    const bool fresh = SizePicture(*w, store);
     bool shared = false;
     auto put = [&](const Rect& r) {
         int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
         int x1 = std::min(r.x + r.cx, store.width), y1 = std::min(r.y + r.cy, store.height);
-        if (x0 < x1 && y0 < y1)
-            shared |= PutRows(*w, store, x0, x1, y0, y1);
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        shared |= PutRows(w->picture, store, x0, x1, y0, y1);
+        ShowPicture(*w, x0, store.height - y1, x1 - x0, y1 - y0);
     };
     Rect box;
-    if (MergedInto(dirty, box))
+    if (fresh)
+        put(Rect{0, 0, store.width, store.height});
+    else if (MergedInto(dirty, box))
         put(box);
     else
         for (const Rect& r : dirty)
@@ -75,6 +81,47 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     if (!shared)
         shm_.GiveBackPages();
     XFlush(display_);
+}
+
+bool X11Driver::Scroll(WindowId id, const Rect& area, int dx, int dy) {
+    Window_* w = Find(id);
+    if (!w || !w->picture)
+        return false;
+    auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x + area.cx <= w->pictureWidth &&
+               y + area.cy <= w->pictureHeight;
+    };
+    if (area.Empty() || !inside(area.x, area.y) || !inside(area.x + dx, area.y + dy))
+        return false;
+    const int top = w->pictureHeight - (area.y + area.cy); // X's rows
+    const auto cx = static_cast<unsigned>(area.cx), cy = static_cast<unsigned>(area.cy);
+    XCopyArea(display_, w->picture, w->picture, copyGc_, area.x, top, cx, cy, area.x + dx,
+              top - dy);
+    ShowPicture(*w, area.x + dx, top - dy, area.cx, area.cy);
+    return true;
+}
+
+bool X11Driver::SizePicture(Window_& w, const Surface& store) {
+    if (w.picture && w.pictureWidth == store.width && w.pictureHeight == store.height)
+        return false;
+    DropPicture(w);
+    w.picture = XCreatePixmap(display_, w.xid, static_cast<unsigned>(store.width),
+                              static_cast<unsigned>(store.height), static_cast<unsigned>(depth_));
+    w.pictureWidth = store.width;
+    w.pictureHeight = store.height;
+    return true;
+}
+
+void X11Driver::DropPicture(Window_& w) {
+    if (w.picture)
+        XFreePixmap(display_, w.picture);
+    w.picture = 0;
+    w.pictureWidth = w.pictureHeight = 0;
+}
+
+void X11Driver::ShowPicture(const Window_& w, int x, int y, int cx, int cy) {
+    XCopyArea(display_, w.picture, w.xid, copyGc_, x, y, static_cast<unsigned>(cx),
+              static_cast<unsigned>(cy), x, y);
 }
 
 bool X11Driver::ProbeImageFormat() {
@@ -93,7 +140,7 @@ bool X11Driver::ProbeImageFormat() {
     return true;
 }
 
-bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, int y0, int y1) {
+bool X11Driver::PutRows(Drawable target, const Surface& store, int x0, int x1, int y0, int y1) {
     if (!haveImageFormat_ && !ProbeImageFormat())
         return false;
     // Nearly whole rows are put whole: whole rows of the store are what the request carries,
@@ -112,7 +159,7 @@ bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
                         rowBytes * static_cast<size_t>(y1 - y0) > kBandBytes &&
                         shm_.Attach(display_, kRingBytes);
     if (!shared && storeFormat_) {
-        PutFromStore(w, store, x0, x1, y0, y1);
+        PutFromStore(target, store, x0, x1, y0, y1);
         return false;
     }
     if (!shared && imageRoom_ < std::max(kBandBytes, rowBytes)) {
@@ -143,15 +190,15 @@ bool X11Driver::PutRows(const Window_& w, const Surface& store, int x0, int x1, 
             }
         }
         if (shared)
-            shm_.Put(w.xid, gc_, image, x0, store.height - top);
+            shm_.Put(target, gc_, image, x0, store.height - top);
         else
-            XPutImage(display_, w.xid, gc_, &image, 0, 0, x0, store.height - top,
+            XPutImage(display_, target, gc_, &image, 0, 0, x0, store.height - top,
                       static_cast<unsigned>(cx), static_cast<unsigned>(rows));
     }
     return shared;
 }
 
-void X11Driver::PutFromStore(const Window_& w, const Surface& store, int x0, int x1, int y0,
+void X11Driver::PutFromStore(Drawable target, const Surface& store, int x0, int x1, int y0,
                              int y1) {
     XImage image = imageFormat_;
     image.width = store.width;
@@ -168,7 +215,7 @@ void X11Driver::PutFromStore(const Window_& w, const Surface& store, int x0, int
                              ? end - first
                              : std::max(1, static_cast<int>(kCopiedBandBytes / (cx * 4u)));
     for (int top = first; top < end; top += bandRows)
-        XPutImage(display_, w.xid, gc_, &image, x0, top, x0, top, static_cast<unsigned>(cx),
+        XPutImage(display_, target, gc_, &image, x0, top, x0, top, static_cast<unsigned>(cx),
                   static_cast<unsigned>(std::min(bandRows, end - top)));
 }
 

@@ -105,14 +105,24 @@ void ValidateTree(Window* w, const RectList& area, bool children) {
         }
 }
 
-// One rectangle of the store (device pels) from where it lies (dx, dy) away; the rows are taken
-// from the side the pixels move to, so a row is read before it is written over.
-void MoveRect(display::Surface& store, const RECTL& d, int dx, int dy) {
-    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(d.xRight - d.xLeft);
-    for (LONG k = 0; k < d.yTop - d.yBottom; ++k) {
-        LONG y = dy > 0 ? d.yTop - 1 - k : d.yBottom + k;
-        std::memmove(store.Row(y) + d.xLeft, store.Row(y - dy) + d.xLeft - dx, bytes);
-    }
+// The host moves its own picture of a moved rectangle `d` (store pels) where it keeps one: then
+// only what was waiting to be presented in its source has to be presented, where it went.
+bool HostMoved(Window* top, const RECTL& d, int dx, int dy) {
+    if (!G().driver || !top->top->driverId || !(top->style & WS_VISIBLE))
+        return false;
+    const RECTL from = RectOffset(d, -dx, -dy);
+    const display::Rect area{from.xLeft, from.yBottom, from.xRight - from.xLeft,
+                             from.yTop - from.yBottom};
+    if (!G().driver->Scroll(top->top->driverId, area, dx, dy))
+        return false;
+    RectList& dirty = top->top->dirty;
+    RectList carried = dirty;
+    carried.Intersect(from);
+    carried.Offset(dx, dy);
+    dirty.Subtract(d);
+    for (const RECTL& r : carried.Rects())
+        MarkDirty(top, r);
+    return true;
 }
 
 // Moves the pixels of a window whose top-level origin is `o` into `moved` (window pels, in
@@ -125,8 +135,11 @@ void MovePixels(Window* top, const gpi::Rects& moved, POINTL o, LONG dx, LONG dy
     auto band = [&](size_t first, size_t last) {
         for (size_t k = first; k < last; ++k) {
             RECTL d = StoreRect(moved[dx > 0 ? first + last - 1 - k : k], o);
-            MoveRect(store, d, dx * n, dy * n);
-            MarkDirty(top, d);
+            store.Move(
+                {d.xLeft - dx * n, d.yBottom - dy * n, d.xRight - d.xLeft, d.yTop - d.yBottom},
+                dx * n, dy * n);
+            if (!HostMoved(top, d, dx * n, dy * n))
+                MarkDirty(top, d);
         }
     };
     const size_t count = moved.size();

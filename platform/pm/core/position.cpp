@@ -173,6 +173,9 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
         return TRUE;
     if (fShow) {
         w->style |= WS_VISIBLE;
+        // Nothing of a hidden window reached the host: it shows its store whole.
+        if (w->top)
+            PresentWhole(w);
         if (w->top && w->top->driverId && G().driver) {
             G().driver->SetVisible(w->top->driverId, true);
             // A window activated while hidden takes the host's keyboard once it shows.
