@@ -88,23 +88,25 @@ taskticks() {  # utime + stime of one thread
 }
 
 # ---- truth -------------------------------------------------------------------------------
-# The meter measures the first processor it may use: give it the idlest one of this machine.
+# The meter measures the first processor it may use that no other meter counts on: give it the
+# four idlest of this machine (another run of this script beside it takes one of them too).
 idlest() {
   local a b
   a=$(grep '^cpu[0-9]' /proc/stat); sleep 3; b=$(grep '^cpu[0-9]' /proc/stat)
   paste <(echo "$a") <(echo "$b") | awk '{ n = NF / 2; i0 = $5 + $6; i1 = $(n + 5) + $(n + 6)
       t0 = 0; t1 = 0; for (k = 2; k <= n; k++) { t0 += $k; t1 += $(n + k) }
-      f = (i1 - i0) / (t1 - t0 + 1e-9); if (f > best) { best = f; cpu = substr($1, 4) } }
-      END { print cpu }'
+      printf "%.6f %s\n", (i1 - i0) / (t1 - t0 + 1e-9), substr($1, 4) }' |
+    sort -rn | head -n 4 | awk '{ print $2 }' | paste -sd,
 }
 pick=$(idlest)
-# A network namespace of its own, where loopback carries only the test transfer.
+# A network namespace of its own, where loopback carries only the test transfer. The probe
+# enters it itself once its meter has claimed a processor beside the machine's other meters.
 netns=()
 if unshare -n true 2>/dev/null && command -v nsenter >/dev/null; then
-  netns=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
+  netns=(own-network)
 fi
 t0=$(now)
-"${netns[@]}" taskset -c "$pick" "$probe" 3600 >"$work/probe.txt" 2>"$work/probe.err" &
+taskset -c "$pick" "$probe" 3600 "${netns[@]}" >"$work/probe.txt" 2>"$work/probe.err" &
 probepid=$!
 inns=()
 [ ${#netns[@]} -gt 0 ] && inns=(nsenter -t "$probepid" -n)

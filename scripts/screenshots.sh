@@ -10,7 +10,6 @@ cmake --build --preset default
 export TAV_SOURCE_DIR=$PWD TAV_BUILD_DIR=$PWD/build
 source tests/e2e/xvfb.sh
 loads=monitor/tests/e2e/load.py
-cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
 
 # The charts spread out as a user would, showing SECONDS of traffic and load.
 charts() { # SECONDS PICTURE PLACES...
@@ -27,7 +26,7 @@ charts() { # SECONDS PICTURE PLACES...
     E2E_PIDS+=($!)
     # The meter calibrates itself on the idle processor with its first sample.
     wait_lines "$E2E_TMP/monitor.out" "Increasing MaxIdle" 1 20
-    taskset -c "$cpu" python3 "$loads" cpu "$seconds" &
+    taskset -c "$(meter_processor "$E2E_TMP/monitor.out")" python3 "$loads" cpu "$seconds" &
     E2E_PIDS+=($!)
     sleep "$seconds"
     still_screenshot "$picture"

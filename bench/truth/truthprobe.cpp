@@ -5,14 +5,22 @@
 //   thru <seconds> <total> <received> <sent>
 // and, once the meter runs, "processor <n>" (the processor it measures) and
 // "idletask <tid>" (its idle counter's thread). bench/truth.sh reads them.
-//   truthprobe SECONDS
+//   truthprobe SECONDS [own-network]
+// With own-network the network feeders read a network namespace of the probe's own, where
+// loopback carries only what the bench sends; the meter claims its processor before, beside
+// the other meters of the machine.
 #include <os2.h>
 
+#include <net/if.h>
 #include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -82,7 +90,8 @@ HWND ProbeWindow(Kind kind) {
     return hwnd;
 }
 
-void ReportMeterThread() {
+// False while the meter's idle counter is not yet counting.
+bool ReportMeterThread() {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         pid_t tid = std::stoi(task.path().filename().string());
         if (sched_getscheduler(tid) != SCHED_IDLE)
@@ -93,30 +102,51 @@ void ReportMeterThread() {
             if (CPU_ISSET(n, &cpus)) {
                 std::printf("processor %d\nidletask %d\n", n, (int)tid);
                 std::fflush(stdout);
-                return;
+                return true;
             }
     }
+    return false;
+}
+
+// A network namespace for this thread and those it starts from now on, with loopback up.
+void UseOwnNetwork() {
+    if (unshare(CLONE_NEWNET) != 0) {
+        std::perror("truthprobe: unshare");
+        std::exit(1);
+    }
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq request{};
+    std::strcpy(request.ifr_name, "lo");
+    if (fd < 0 || ioctl(fd, SIOCGIFFLAGS, &request) != 0 ||
+        (request.ifr_flags |= IFF_UP, ioctl(fd, SIOCSIFFLAGS, &request)) != 0) {
+        std::perror("truthprobe: loopback");
+        std::exit(1);
+    }
+    close(fd);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    bool ownNetwork = argc > 2 && std::strcmp(argv[2], "own-network") == 0;
     os2::pm::UseHeadlessDisplay(640, 480);
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "TruthProbe", ProbeProc, 0, sizeof(ULONG));
-    IpReading probe; // the TCP/IP access is set up on the main thread, as a chart's start does
-    GetIP(&probe);
     StartFeeder(*ChartKindOf("CpuSwapWindow"), TimerThread, ProbeWindow(CPU));
-    StartFeeder(*ChartKindOf("MemorySwapWindow"), MemoryThread, ProbeWindow(MEM));
-    StartFeeder(*ChartKindOf("IPThruWindow"), IPThruThread, ProbeWindow(THRU));
-    bool reported = false;
+    IpReading probe;
+    bool counting = false;
     while (Seconds() < seconds) {
         os2::pm::PumpFor(100);
-        if (!reported && Seconds() > 1) {
-            ReportMeterThread();
-            reported = true;
+        if (!counting && ReportMeterThread()) {
+            counting = true;
+            if (ownNetwork)
+                UseOwnNetwork();
+            // The TCP/IP access is set up on the main thread, as a chart's start does.
+            GetIP(&probe);
+            StartFeeder(*ChartKindOf("MemorySwapWindow"), MemoryThread, ProbeWindow(MEM));
+            StartFeeder(*ChartKindOf("IPThruWindow"), IPThruThread, ProbeWindow(THRU));
         }
     }
     // Ending the process ends the feeders; a stop would wait for an idle processor.

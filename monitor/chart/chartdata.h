@@ -12,6 +12,7 @@
 
 typedef struct _ChartData {
     BOOL hasData; // 0 until the first sample: the chart shows "LOST"
+    PCSZ note;    // a word shown in place of the bars (CHM_NOTE), or null
     HWND upperReadout;
     HWND lowerReadout;
     ULONG lastColour;    // colour of the most recent sample; the read-outs use it

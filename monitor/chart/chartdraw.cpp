@@ -50,18 +50,22 @@ void DrawNewChartBar(HWND hwnd, const ChartData* data, int64_t value, ULONG colo
     WinReleasePS(hps);
 }
 
-static void PaintLost(HWND hwnd, const ChartData* data) {
+static void PaintWord(HWND hwnd, const ChartData* data, PCSZ word) {
     RECTL rcl;
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
     WinQueryWindowRect(hwnd, &rcl);
-    WinDrawText(hps, -1, "LOST", &rcl, CLR_RED, data ? LONG(data->background) : CLR_BACKGROUND,
+    WinDrawText(hps, -1, word, &rcl, CLR_RED, data ? LONG(data->background) : CLR_BACKGROUND,
                 DT_RIGHT | DT_BOTTOM | DT_ERASERECT);
     WinEndPaint(hps);
 }
 
 void PaintChart(HWND hwnd, const ChartData* data) {
+    if (data && data->note) {
+        PaintWord(hwnd, data, data->note);
+        return;
+    }
     if (!data || !data->hasData) {
-        PaintLost(hwnd, data);
+        PaintWord(hwnd, data, "LOST");
         return;
     }
     RECTL update;

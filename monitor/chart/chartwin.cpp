@@ -107,6 +107,13 @@ MRESULT EXPENTRY ChartWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             ChartSetScale(data, LONGLONGFROMMP(mp1), LONGLONGFROMMP(mp2));
         return MRFROMLONG(0);
 
+    case CHM_NOTE:
+        if (data) {
+            data->note = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+            WinInvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return MRFROMLONG(0);
+
     case CHM_ENDED:
         WinDestroyWindow(WinQueryWindow(hwnd, QW_PARENT));
         return MRFROMLONG(0);

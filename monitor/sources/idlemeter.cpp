@@ -2,6 +2,8 @@
 // figures themselves are worked out in idlestep.cpp.
 #include "idlemeter.h"
 
+#include <os2hostcpu.h>
+
 #include <atomic>
 
 #include "../chart/chartmsg.h"
@@ -17,24 +19,35 @@ std::atomic<ULONGLONG> idleCount{0};
 std::atomic<HMTX> IdleGate{NULLHANDLE}; // guards idleCount; made afresh by every TimerThread
 std::atomic<ULONG> idleRunning{0};
 std::atomic<ULONG> idleStop{0};
+std::atomic<int> meterProcessor{0}; // the processor that TimerThread claimed
 
 #define IDLE_GATE_WAIT 500
 #define IDLE_STACK 16384
 
-void BindToFirstProcessor() {
-    MPAFFINITY allowed = {};
-    if (DosQueryThreadAffinity(AFNTY_THREAD, &allowed) != NO_ERROR)
-        return;
-    for (int word = 0; word < 2; ++word) {
-        for (int bit = 0; bit < 32; ++bit) {
-            if (allowed.mask[word] & (1u << bit)) {
-                MPAFFINITY one = {};
-                one.mask[word] = 1u << bit;
-                DosSetThreadAffinity(&one);
-                return;
-            }
-        }
-    }
+void BindTo(int processor) {
+    MPAFFINITY one = {};
+    one.mask[processor / 32] = 1u << (processor % 32);
+    DosSetThreadAffinity(&one);
+}
+
+// Another meter counting on the same processor would read as load here: until a processor of
+// its own is free, the chart says so and shows no bars, and the read-outs go on. Nothing is
+// held when the chart was stopped meanwhile.
+os2::host::ProcessorClaim OwnProcessor(HWND client, const ChartKind& kind) {
+    auto claim = os2::host::ProcessorClaim::FirstFree();
+    if (claim.Held())
+        return claim;
+    Diagnostic("Every processor has a meter counting on it: CPU/Swap waits for one of its own\n");
+    WinPostMsg(client, CHM_NOTE, MPFROMP(CHART_NOTE_SHARED), MPVOID);
+    do {
+        WinPostMsg(client, CHM_READOUTS, MPFROMULONGLONG(GetMemory()),
+                   MPFROMULONGLONG(GetSwapSize()));
+        DosSleep(IDLE_PERIOD_MS);
+        claim = os2::host::ProcessorClaim::FirstFree();
+    } while (!claim.Held() && kind.flags.stopRequested == 0);
+    if (claim.Held())
+        WinPostMsg(client, CHM_NOTE, MPVOID, MPVOID);
+    return claim;
 }
 
 } // namespace
@@ -42,7 +55,7 @@ void BindToFirstProcessor() {
 void APIENTRY IdleThread(uintptr_t count) {
     std::atomic<ULONGLONG>* turns = reinterpret_cast<std::atomic<ULONGLONG>*>(count);
     HMTX gate = IdleGate;
-    BindToFirstProcessor();
+    BindTo(meterProcessor);
     DosSetPriority(PRTYS_THREAD, PRTYC_IDLETIME, PRTYD_MINIMUM, 0);
     do {
         DosRequestMutexSem(gate, SEM_INDEFINITE_WAIT);
@@ -61,7 +74,14 @@ void TimerThread(HWND client, const ChartKind& kind) {
     IdleMeter meter;
     IdleMeterStart(&meter, GetTimerInterval());
     kind.flags.running = 1;
-    BindToFirstProcessor();
+    const auto claim = OwnProcessor(client, kind);
+    if (!claim.Held()) {
+        EndFeeder(&kind.flags, client);
+        return;
+    }
+    meterProcessor = claim.Processor();
+    Diagnostic("CPU/Swap counts on processor %d\n", claim.Processor());
+    BindTo(claim.Processor());
     DosSetPriority(PRTYS_THREAD, PRTYC_TIMECRITICAL, PRTYD_MAXIMUM, 0);
     HMTX gate = NULLHANDLE;
     DosCreateMutexSem(nullptr, &gate, 0, FALSE);

@@ -20,6 +20,8 @@
 #   wait_exit PID [SECONDS]      waits until a process has ended; fails if it still runs
 #   wait_lines FILE PATTERN COUNT [SECONDS]
 #                                waits until COUNT lines of FILE match the grep PATTERN
+#   meter_processor FILE         prints the processor that the CPU meter of the monitor whose
+#                                output is in FILE counts on (once it has said so)
 #   screenshot FILE              saves the whole screen as PNG
 #   still_screenshot FILE [SECONDS]
 #                                saves the whole screen once two screenshots in a row are the
@@ -167,6 +169,10 @@ _lines_at_least() {
 
 wait_lines() {
     wait_for "${4:-10}" _lines_at_least "$1" "$2" "$3"
+}
+
+meter_processor() {
+    sed -n 's/^CPU\/Swap counts on processor \([0-9]*\)$/\1/p' "$1" | tail -n1
 }
 
 screenshot() {

@@ -6,8 +6,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <os2hostcpu.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -36,7 +39,7 @@ const ChartKind& Kind(PCSZ profileKey) {
 }
 
 MRESULT EXPENTRY RecorderProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg >= CHM_SAMPLE && msg <= CHM_ENDED) {
+    if (msg >= CHM_SAMPLE && msg <= CHM_NOTE) {
         posted.push_back({msg, mp1, mp2});
         return 0;
     }
@@ -209,6 +212,48 @@ TEST_F(FeederOnHeadlessWindow, CpuFeederScalesToPercentThenSamplesFromItsBoundTh
     while (IdleTasks() > 0 && std::chrono::steady_clock::now() < gone)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(IdleTasks(), 0) << "the idle counter outlived its meter";
+}
+
+TEST_F(FeederOnHeadlessWindow, CpuFeederSaysSharedUntilAProcessorOfItsOwnIsFree) {
+    // Meters of other programs on this machine must not take part.
+    if (::unshare(CLONE_NEWNET) != 0)
+        GTEST_SKIP() << "a network namespace of its own needs root";
+    // Another meter counts on the one processor this meter may use.
+    auto other = os2::host::ProcessorClaim::FirstFree();
+    ASSERT_TRUE(other.Held());
+    cpu_set_t saved, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    CPU_ZERO(&one);
+    CPU_SET(other.Processor(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    testing::internal::CaptureStdout();
+    StartFeeder(Kind("CpuSwapWindow"), TimerThread, client); // its threads start with `one`
+    sched_setaffinity(0, sizeof saved, &saved);
+
+    RunFor(10000);
+    ASSERT_FALSE(posted.empty());
+    ASSERT_EQ(posted[0].msg, (ULONG)CHM_NOTE);
+    EXPECT_STREQ(static_cast<PCSZ>(PVOIDFROMMP(posted[0].mp1)), "SHARED");
+    EXPECT_EQ(Count(CHM_SAMPLE), 0u) << "a shared processor's turns were shown as load";
+    EXPECT_GE(Count(CHM_READOUTS), 5u) << "the memory figures stopped while shared";
+
+    // The other meter ends: this one takes the processor and counts.
+    const int processor = other.Processor();
+    other = os2::host::ProcessorClaim();
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (Count(CHM_SAMPLE) == 0 && std::chrono::steady_clock::now() < limit)
+        RunFor(50);
+    std::string diagnostics = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Count(CHM_SAMPLE), 1u);
+    auto cleared = std::find_if(posted.begin() + 1, posted.end(),
+                                [](const Posted& p) { return p.msg == CHM_NOTE; });
+    ASSERT_NE(cleared, posted.end());
+    EXPECT_EQ(PVOIDFROMMP(cleared->mp1), nullptr);
+    EXPECT_EQ((cleared + 1)->msg, (ULONG)CHM_SCALE);
+    EXPECT_NE(diagnostics.find("CPU/Swap counts on processor " + std::to_string(processor) + "\n"),
+              std::string::npos)
+        << diagnostics;
+    StopAndCollect(Kind("CpuSwapWindow"));
 }
 
 TEST_F(FeederOnHeadlessWindow, IpPacketsFeederPostsPerSecondRatesAfterItsBaseline) {

@@ -28,7 +28,8 @@ stop_monitor() {
 }
 
 # Something to measure: loopback traffic now; load on the processor the meter watches once
-# the meter has calibrated itself on that processor's idle time (its first sample).
+# the meter has calibrated itself on that processor's idle time (its first sample); the monitor
+# names the processor, the first one that no other monitor on the machine counts on.
 python3 "$here/load.py" net 60 &
 E2E_PIDS+=($!)
 
@@ -55,7 +56,8 @@ for name in "${charts[@]}"; do
 done
 
 wait_lines "$E2E_TMP/monitor.out" "Increasing MaxIdle" 1 20 || fail "the CPU meter never sampled"
-cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+cpu=$(meter_processor "$E2E_TMP/monitor.out")
+[ -n "$cpu" ] || fail "the monitor did not say which processor its meter counts on"
 taskset -c "$cpu" python3 "$here/load.py" cpu 60 &
 cpu_load=$!
 E2E_PIDS+=("$cpu_load")
