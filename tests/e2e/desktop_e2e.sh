@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Both programs on a shared desktop, under a window manager (openbox, xfwm4 with its
-# compositor, icewm or metacity) or on a bare server ("none"), driven as a user does with wmctrl and xdotool:
-# the activated window takes the keyboard, a modal box is a transient of its owner that comes
-# back when the owner is clicked and never answers a key typed into the owner, a box's system
-# menu works, the installer is in the window list, and the focus goes back to its main window
-# after the last box.
+# compositor, icewm or metacity) or on a bare server ("none"), driven as a user does with
+# wmctrl and xdotool: the activated window takes the keyboard, a modal box is a transient of its
+# owner that comes back when the owner is clicked, activated or closed, even from minimized, and
+# never answers a key typed into the owner, a box's system menu works, the installer is in the
+# window list, and the focus goes back to its main window after the last box.
 #   desktop_e2e.sh openbox|xfwm4|icewm|metacity|none
 set -euo pipefail
 wm=${1:?window manager: openbox, xfwm4, icewm, metacity or none}
@@ -55,6 +55,7 @@ is_modal() { state_of "$1" | grep -q MODAL; }
 
 # ---- The installer.
 (cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
+installer=$!
 E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon" 20) || fail "no main window"
 help=$(wait_window "Corvane Help.*") || fail "no help window"
@@ -88,6 +89,19 @@ wait_focus "$box" || fail "the click left the keyboard on $(focused)"
 # A key typed into the owner never answers the box (looked at once the keys after it have
 # shown their effect).
 xdotool key --window "$main" Return
+
+# The window manager's close of the owner (a task bar's Close) closes nothing: the box comes
+# forward with the keyboard, from the help window that had it.
+box_is_back() { viewable "$box" && above "$box" "$main" && _has_focus "$box"; }
+if [ "$wm" != none ]; then
+    activate "$help"
+    wait_focus "$help" || fail "the help window could not be used under the box"
+    wmctrl -i -c "$main"
+    wait_focus "$box" || fail "the close of the owner left the keyboard on $(focused)"
+    wait_for 10 box_is_back || fail "the close of the owner did not bring the box forward"
+    kill -0 "$installer" 2>/dev/null || fail "the close of the disabled owner ended the installer"
+    viewable "$main" || fail "the close of the disabled owner closed it"
+fi
 
 # The help window stays usable while the box waits: activated, it takes the keyboard (Esc
 # closes it), and the keyboard goes back to the box. Help asked for in the box closes by its
@@ -137,6 +151,7 @@ wait_focus "$main" ||
 # ---- The monitor.
 monitor="$TAV_BUILD_DIR/bin/tavrelon"
 (cd "$dist" && exec "$monitor") >"$E2E_TMP/monitor.out" 2>&1 &
+monitor_pid=$!
 E2E_PIDS+=($!)
 declare -A chart
 places=("Mem/Swap 20 400" "CPU/Swap 240 400" "IP Pkts 460 400" "IP Thru 20 560" "Tcp GvB 240 560")
@@ -168,6 +183,34 @@ _statistics_box() {
 }
 statistics_box() { wait_for 10 _statistics_box; }
 stats=$(statistics_box) || fail "the statistics box is not shown"
+
+# The box minimized (by some window managers with its owner), then a chart it disables
+# clicked, or its owner activated: the box is back, with the keyboard. It may come back at
+# once, when the window manager hands the keyboard to a chart that the box disables: its states
+# are followed as they change. The window manager's close of a chart closes nothing.
+stats_is_back() { viewable "$stats" && _has_focus "$stats"; }
+if [ "$wm" != none ]; then
+    wait_focus "$stats" || fail "the statistics box did not take the keyboard"
+    xprop -spy -id "$stats" WM_STATE >"$E2E_TMP/stats-state" 2>/dev/null &
+    E2E_PIDS+=($!)
+    wait_lines "$E2E_TMP/stats-state" Normal 1 || fail "the box's state cannot be followed"
+    xdotool windowminimize "$stats"
+    wait_lines "$E2E_TMP/stats-state" Iconic 1 || fail "$wm did not minimize the box"
+    read -r ox oy ow oh <<<"$(geometry "${chart[IP Thru]}")"
+    xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
+    wait_for 10 stats_is_back || fail "a click on a chart left the minimized box hidden"
+    xdotool windowminimize "$stats"
+    wait_lines "$E2E_TMP/stats-state" Iconic 2 || fail "$wm did not minimize the box again"
+    activate "${chart[Mem/Swap]}"
+    wait_for 10 stats_is_back || fail "activating its owner left the minimized box hidden"
+    chart_help=$(wait_window "Corvane Help - CPU/Swap Chart") || fail "the chart's help went"
+    activate "$chart_help"
+    wait_focus "$chart_help" || fail "the help window could not be used under the box"
+    wmctrl -i -c "${chart[IP Pkts]}"
+    wait_for 10 stats_is_back || fail "the close of a chart left the keyboard on $(focused)"
+    kill -0 "$monitor_pid" 2>/dev/null || fail "the close of a disabled chart ended the monitor"
+    viewable "${chart[IP Pkts]}" || fail "the close of a disabled chart closed it"
+fi
 read -r sx sy _ _ <<<"$(geometry "$stats")"
 xdotool mousemove $((sx + 12)) $((sy + 12)) click 1
 wait_for 10 menus tavrelon 1 || fail "the box's system menu did not open"

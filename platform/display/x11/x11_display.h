@@ -62,6 +62,8 @@ class X11Driver final : public Driver {
         bool mapped = false;
         bool shown = false;      // asked to be mapped: its states are then the window manager's
         bool focusOnMap = false; // activated before the server had it mapped
+        bool iconic = false;     // shown, but unmapped by the window manager (minimized)
+        WindowId owner = 0;
         bool reparented = false;
         Role role = Role::Normal;
         bool listed = false;
@@ -105,6 +107,8 @@ class X11Driver final : public Driver {
     void Grab(Window_& w);
     void Ungrab(Window_& w);
     void NoteUserTime(Window xid, Time time);
+    void Restore(Window_& w); // a minimized window shows again, and takes the keyboard
+    void KeepBoxWithOwner(Window_& box);
     // Pictures (x11_present.cpp, x11_shm.cpp): rows of the store through shared memory,
     // straight from the store or through the one reused image; true when they went through
     // shared memory.

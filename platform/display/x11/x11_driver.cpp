@@ -148,6 +148,7 @@ WindowId X11Driver::CreateTopLevel(const TopLevelInfo& info) {
     Window_ w;
     w.rect = info.rect;
     w.role = info.role;
+    w.owner = info.owner;
     XSetWindowAttributes attrs{};
     attrs.background_pixmap = None; // the store paints everything; no flash of background
     attrs.bit_gravity = NorthWestGravity;
@@ -222,6 +223,7 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
         XWithdrawWindow(display_, w->xid, screen_); // also tells a window manager
         w->shown = false;
         w->mapped = false;
+        w->iconic = false;
         w->focusOnMap = false;
         // A hidden window's store is not presented: its picture would be stale when it shows.
         DropPicture(*w);

@@ -53,13 +53,19 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         return true;
     case MapNotify:
         w.mapped = true;
+        w.iconic = false;
         if (w.focusOnMap) {
             w.focusOnMap = false;
             SendActivation(w, false);
         }
+        for (auto& [other, box] : windows_)
+            if (box.owner == id)
+                KeepBoxWithOwner(box);
         return false;
     case UnmapNotify:
         w.mapped = false;
+        w.iconic = w.shown; // not withdrawn by us: the window manager minimized it
+        KeepBoxWithOwner(w);
         return false;
     case ReparentNotify:
         w.reparented = xev.xreparent.parent != root_;
@@ -101,9 +107,14 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
             event.kind = EventKind::CloseRequest;
             return true;
         }
-        if (static_cast<Atom>(xev.xclient.data.l[0]) == wmTakeFocus_ && w.mapped)
-            XSetInputFocus(display_, w.xid, RevertToParent,
-                           static_cast<Time>(xev.xclient.data.l[1]));
+        if (static_cast<Atom>(xev.xclient.data.l[0]) == wmTakeFocus_) {
+            if (w.mapped) {
+                XSetInputFocus(display_, w.xid, RevertToParent,
+                               static_cast<Time>(xev.xclient.data.l[1]));
+            } else if (w.iconic) {
+                Restore(w); // focused in place of the owner the user activated
+            }
+        }
         return false;
     case ButtonPress:
     case ButtonRelease: {

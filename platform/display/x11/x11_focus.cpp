@@ -20,11 +20,31 @@ void X11Driver::Activate(WindowId id) {
     // The latest activation is the one that counts: no window shown later takes it back.
     for (auto& [other, window] : windows_)
         window.focusOnMap = false;
-    if (w->mapped)
+    if (w->mapped) {
         SendActivation(*w, true);
-    else
+    } else {
         w->focusOnMap = true; // shown and activated at once: the map has not arrived yet
+        if (w->iconic) {
+            Restore(*w);
+            SendActivation(*w, false); // a window manager that follows EWMH restores it too
+        }
+    }
     XFlush(display_);
+}
+
+// Mapping a minimized window again asks the window manager to restore it (ICCCM); the
+// activation follows its map.
+void X11Driver::Restore(Window_& w) {
+    w.focusOnMap = true;
+    XMapWindow(display_, w.xid);
+}
+
+// A modal box is not lost to its program: minimized on its own, it comes back at once; with
+// its owner (some window managers minimize them together), it comes back with the owner.
+void X11Driver::KeepBoxWithOwner(Window_& box) {
+    Window_* owner = Find(box.owner);
+    if (box.modal && box.iconic && (!owner || owner->mapped || !owner->iconic))
+        Restore(box);
 }
 
 void X11Driver::SendActivation(const Window_& w, bool now) {

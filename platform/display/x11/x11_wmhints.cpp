@@ -113,7 +113,9 @@ void X11Driver::SetOwner(WindowId id, WindowId owner) {
     Window_* w = Find(id);
     if (!w)
         return;
-    if (Window_* o = owner != id ? Find(owner) : nullptr)
+    Window_* o = owner != id ? Find(owner) : nullptr;
+    w->owner = o ? owner : 0;
+    if (o)
         XSetTransientForHint(display_, w->xid, o->xid);
     else
         XDeleteProperty(display_, w->xid, XA_WM_TRANSIENT_FOR);

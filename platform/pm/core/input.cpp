@@ -2,8 +2,8 @@
 // window under the pointer or to the capture window, with a second click close in time and
 // place turned into a double click; keys go to the focus window as WM_CHAR, and only when it
 // lies in the top level whose host window received them; moves, closes and activations by the
-// host reach the frame. Disabled windows get no input: a click on one brings forward the box
-// that disabled it.
+// host reach the frame. Disabled windows get no input: a click on one, or the host's close,
+// brings forward the box that disabled it.
 #include "hooks.h"
 #include "wm.h"
 
@@ -190,7 +190,11 @@ void HandleDriverEvent(const display::Event& ev) {
         break;
     case display::EventKind::CloseRequest:
         if (Window* top = TopLevelByDriverId(ev.window)) {
-            if (top->cls->name == WC_FRAME)
+            // A disabled window takes no close: the box that disabled it comes forward.
+            if (InputBlocked(top)) {
+                WinAlarm(HWND_DESKTOP, WA_WARNING);
+                BringModalBoxForward(top);
+            } else if (top->cls->name == WC_FRAME)
                 PostTo(top->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
                        MPFROM2SHORT(CMDSRC_OTHER, FALSE));
             else

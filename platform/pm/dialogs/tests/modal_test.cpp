@@ -1,7 +1,7 @@
 // Modal boxes on a shared desktop: the box's own system menu works while the box holds its
 // program, a drag that a box interrupts ends, the windows a box disables bring it back when
-// clicked or activated and never answer it with a key, the host's close does what Close does,
-// and the activation goes back where it was.
+// clicked, activated or closed by the host and never answer it with a key, the host's close does
+// what Close does, and the activation goes back where it was.
 #include "dlgtestenv.h"
 
 namespace dlgtest {
@@ -113,7 +113,7 @@ TEST_F(ModalBoxes, ADisabledWindowBringsTheBoxBackAndNeverAnswersIt) {
     HWND other = Frame("Other", 600);
     WinSetActiveWindow(HWND_DESKTOP, main);
     bool modal = false, ownedByMain = false, backAfterHost = false, backAfterClick = false,
-         rang = false, stillUp = false;
+         rang = false, stillUp = false, closeRefused = true;
     DialogScript script;
     script.Answer([&](const ShownDialog& box) {
         os2::display::HeadlessDriver::WindowState state;
@@ -140,10 +140,26 @@ TEST_F(ModalBoxes, ADisabledWindowBringsTheBoxBackAndNeverAnswersIt) {
         Driver()->PostEvent(key);
         os2::pm::PumpUntilIdle(2000);
         stillUp = WinIsWindowVisible(box.hwnd);
+        // The host's close of a disabled window (a task bar's Close) closes nothing: the box
+        // comes forward.
+        for (HWND disabled : {main, other}) {
+            Driver()->Raise(Host(disabled));
+            Event close;
+            close.kind = EventKind::CloseRequest;
+            close.window = Host(disabled);
+            Driver()->PostEvent(close);
+            os2::pm::PumpUntilIdle(2000);
+            closeRefused = closeRefused && WinIsWindowVisible(disabled) &&
+                           WinIsWindowVisible(box.hwnd) &&
+                           Driver()->StackingOrder().back() == Host(box.hwnd) &&
+                           Driver()->KeyboardWindow() == Host(box.hwnd);
+        }
         WinPostMsg(WinWindowFromID(box.hwnd, MBID_NO), BM_CLICK, MPVOID, MPVOID);
     });
     EXPECT_EQ(WinMessageBox(HWND_DESKTOP, main, "Remove?", "Deinstall Introduction", 0, MB_YESNO),
               ULONG(MBID_NO));
+    EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(WinIsWindow(0, main) && WinIsWindow(0, other));
     EXPECT_TRUE(modal);
     EXPECT_TRUE(ownedByMain);
     EXPECT_TRUE(backAfterHost);
