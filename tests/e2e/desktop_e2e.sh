@@ -191,16 +191,21 @@ stats=$(statistics_box) || fail "the statistics box is not shown"
 stats_is_back() { viewable "$stats" && _has_focus "$stats"; }
 if [ "$wm" != none ]; then
     wait_focus "$stats" || fail "the statistics box did not take the keyboard"
+    # Each change prints the state again (read after the change: a quick return shows twice).
     xprop -spy -id "$stats" WM_STATE >"$E2E_TMP/stats-state" 2>/dev/null &
     E2E_PIDS+=($!)
-    wait_lines "$E2E_TMP/stats-state" Normal 1 || fail "the box's state cannot be followed"
-    xdotool windowminimize "$stats"
-    wait_lines "$E2E_TMP/stats-state" Iconic 1 || fail "$wm did not minimize the box"
+    wait_lines "$E2E_TMP/stats-state" "window state" 1 || fail "the box's state cannot be followed"
+    minimize_box() {
+        local changes
+        changes=$(grep -c "window state" "$E2E_TMP/stats-state")
+        xdotool windowminimize "$stats"
+        wait_lines "$E2E_TMP/stats-state" "window state" $((changes + 1))
+    }
+    minimize_box || fail "$wm did not minimize the box"
     read -r ox oy ow oh <<<"$(geometry "${chart[IP Thru]}")"
     xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
     wait_for 10 stats_is_back || fail "a click on a chart left the minimized box hidden"
-    xdotool windowminimize "$stats"
-    wait_lines "$E2E_TMP/stats-state" Iconic 2 || fail "$wm did not minimize the box again"
+    minimize_box || fail "$wm did not minimize the box again"
     activate "${chart[Mem/Swap]}"
     wait_for 10 stats_is_back || fail "activating its owner left the minimized box hidden"
     chart_help=$(wait_window "Corvane Help - CPU/Swap Chart") || fail "the chart's help went"
