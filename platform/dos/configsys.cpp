@@ -80,6 +80,9 @@ std::vector<std::string> ConfigPathList(std::string_view variable) {
     bool libpath = EqualNoCase(variable, "LIBPATH");
     for (const auto& line : ReadLines()) {
         auto found = libpath ? StatementValue(line, "LIBPATH") : SetValue(line, variable);
+        // The command processor takes PATH without SET too, as it takes its PATH command.
+        if (!found && EqualNoCase(variable, "PATH"))
+            found = StatementValue(line, "PATH");
         if (found)
             value = found;
     }

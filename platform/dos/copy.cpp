@@ -1,6 +1,6 @@
-// DosCopy, DosDelete and DosCreateDir with the system's rules: a running program's file can be
-// neither replaced nor deleted, a read-only one is refused, and a copy is never seen half
-// written (it is made beside the target and renamed into place).
+// DosCopy, DosDelete, DosCreateDir and DosDeleteDir with the system's rules: a running program's
+// file can be neither replaced nor deleted, a read-only one is refused, and a copy is never seen
+// half written (it is made beside the target and renamed into place).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -234,5 +234,19 @@ APIRET APIENTRY DosCreateDir(PCSZ pszDirName, PVOID peaop2) {
         return ERROR_PATH_NOT_FOUND;
     if (::mkdir(host->path.c_str(), 0777) != 0)
         return os2::dos::ErrorFromErrno(errno);
+    return NO_ERROR;
+}
+
+APIRET APIENTRY DosDeleteDir(PCSZ pszDirName) {
+    if (!pszDirName)
+        return ERROR_INVALID_PARAMETER;
+    APIRET error = NO_ERROR;
+    auto host = os2::dos::ToHostPath(pszDirName, &error);
+    if (!host)
+        return error == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : error;
+    if (!host->exists)
+        return ERROR_PATH_NOT_FOUND;
+    if (::rmdir(host->path.c_str()) != 0)
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
     return NO_ERROR;
 }

@@ -225,6 +225,9 @@ APIRET APIENTRY DosCopy(PCSZ pszSource, PCSZ pszTarget, ULONG option);
 // Same errors as DosCopy for the file deleted.
 APIRET APIENTRY DosDelete(PCSZ pszFile);
 APIRET APIENTRY DosCreateDir(PCSZ pszDirName, PVOID peaop2);
+// Removes an empty folder: ERROR_ACCESS_DENIED when it holds anything, ERROR_PATH_NOT_FOUND
+// when it is not there.
+APIRET APIENTRY DosDeleteDir(PCSZ pszDirName);
 
 // Opens an OS/2 name as a C stream. Modes "r", "w", "a" (optionally with "+"): text mode, in
 // which "\n" is written as CR LF and a CR before LF is dropped when reading. Adding "b" opens

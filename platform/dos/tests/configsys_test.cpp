@@ -35,6 +35,28 @@ TEST_F(DosConfigSys, DefaultOneNamesTheSystemsFolders) {
     EXPECT_EQ(ConfigPathList("PATH"), (std::vector<std::string>{"C:\\OS2", "C:\\OS2\\SYSTEM"}));
 }
 
+// PATH is taken with or without SET, the last statement of either spelling winning; other
+// variables need their SET.
+TEST_F(DosConfigSys, PathComesWithOrWithoutSet) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> path;
+    } cases[] = {
+        {"PATH=C:\\OS2;C:\\OS2\\SYSTEM\r\n", {"C:\\OS2", "C:\\OS2\\SYSTEM"}},
+        {"  path = C:\\A\r\n", {"C:\\A"}},
+        {"SET PATH=C:\\A\r\nPATH=C:\\B\r\n", {"C:\\B"}},
+        {"PATH=C:\\B\r\nSET  PATH=C:\\A\r\n", {"C:\\A"}},
+        {"PATHS=C:\\X\r\nREM PATH=C:\\Y\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write(c.text);
+        EXPECT_EQ(ConfigPathList("PATH"), c.path);
+    }
+    Write("HELP=C:\\OS2\\HELP\r\n");
+    EXPECT_TRUE(ConfigPathList("HELP").empty());
+}
+
 TEST_F(DosConfigSys, OddFilesAreReadWithoutHarm) {
     std::string longLine(1 << 20, 'x');
     struct Case {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "setup.h"
+#include "system.h"
 
 namespace os2::wps {
 namespace {
@@ -20,6 +21,10 @@ std::string DesktopFolder() {
     DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
     return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\Desktop";
 }
+
+// The desktop folder that the store itself made, kept in the layer's settings: it goes again
+// with the last object, where nothing else was put in it.
+const char* const kFolderMade = "DesktopFolderMade";
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -107,7 +112,8 @@ std::vector<ObjectRecord> LoadAllObjects() {
 
 bool SaveObject(const ObjectRecord& record) {
     std::string folder = DesktopFolder();
-    DosCreateDir(folder.c_str(), nullptr);
+    if (DosCreateDir(folder.c_str(), nullptr) == NO_ERROR)
+        os2::dos::SetLayerSetting(kFolderMade, folder);
     SetupValues values{{"OBJECTID", record.objectId}, {"CLASS", record.className},
                        {"TITLE", record.title},       {"SETUP", record.setup},
                        {"LOCATION", record.location}, {"LAUNCHER", record.launcher}};
@@ -121,7 +127,13 @@ bool SaveObject(const ObjectRecord& record) {
 }
 
 bool DeleteObject(const std::string& objectId) {
-    return DosDelete(FileNameOfId(objectId).c_str()) == NO_ERROR;
+    if (DosDelete(FileNameOfId(objectId).c_str()) != NO_ERROR)
+        return false;
+    std::string folder = DesktopFolder();
+    if (Upper(os2::dos::LayerSetting(kFolderMade)) == Upper(folder) &&
+        DosDeleteDir(folder.c_str()) == NO_ERROR)
+        os2::dos::SetLayerSetting(kFolderMade, "");
+    return true;
 }
 
 } // namespace os2::wps

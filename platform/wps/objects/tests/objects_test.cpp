@@ -60,6 +60,30 @@ TEST_F(DesktopObjects, CreateFindAndDestroyById) {
     EXPECT_FALSE(fs::exists(os2::wps::LauncherFileName(desktop_.string(), "<TavrelonExe>")));
 }
 
+// The desktop folder that the first object made goes with the last one, unless something else
+// was put in it; one that was there before stays.
+TEST_F(DesktopObjects, TheLastObjectTakesTheFolderItsFirstMade) {
+    const char* setup = "EXENAME=tavrelon.exe;OBJECTID=<TavrelonExe>";
+    for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "folder there before" : "folder made by the first object");
+        if (before)
+            fs::create_directories(Host("C:\\Desktop"));
+        HOBJECT exe = WinCreateObject("WPProgram", "Tavrelon", setup, "<WP_DESKTOP>", 0);
+        HOBJECT book = WinCreateObject("WPProgram", "Book", BookSetup, "<WP_DESKTOP>", 0);
+        ASSERT_TRUE(WinDestroyObject(exe));
+        EXPECT_TRUE(fs::exists(Host("C:\\Desktop"))); // the book is still in it
+        ASSERT_TRUE(WinDestroyObject(book));
+        EXPECT_EQ(fs::exists(Host("C:\\Desktop")), before);
+        fs::remove_all(Host("C:\\Desktop"));
+    }
+
+    // Something the user put there keeps it.
+    HOBJECT exe = WinCreateObject("WPProgram", "Tavrelon", setup, "<WP_DESKTOP>", 0);
+    Write("C:\\Desktop\\notes.txt", "mine");
+    ASSERT_TRUE(WinDestroyObject(exe));
+    EXPECT_EQ(Read("C:\\Desktop\\notes.txt"), "mine");
+}
+
 TEST_F(DesktopObjects, RefusesWhatItCannotKeep) {
     struct Case {
         const char* cls;
