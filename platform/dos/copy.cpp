@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "hostfile.h"
 #include "internal.h"
 #include "system.h"
 
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace os2::dos {
 namespace {
+
+// Permission bits without the write permission of group and others.
+constexpr mode_t kNoOthersWriting = 07755;
 
 APIRET Missing(const HostName& host) {
     return host.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
@@ -144,10 +148,11 @@ APIRET Copy(PCSZ sourceName, PCSZ targetName, ULONG option) {
     Descriptor in{::open(source->path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0)
         return ErrorFromErrno(errno);
+    // A target that is a symbolic link is replaced where it points (CONFIG.SYS may be one).
+    fs::path written = LinkTarget(target->path.string());
     TempFile temp;
     std::string pattern =
-        (target->path.parent_path() / ("." + target->path.filename().string() + ".copy-XXXXXX"))
-            .string();
+        (written.parent_path() / ("." + written.filename().string() + ".copy-XXXXXX")).string();
     temp.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (temp.fd < 0)
         return ErrorFromErrno(errno);
@@ -175,9 +180,11 @@ APIRET Copy(PCSZ sourceName, PCSZ targetName, ULONG option) {
         }
         struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
         ::futimens(temp.fd, times);
-        ::fchmod(temp.fd, sourceStat.st_mode & 07777);
+        // Whatever the source allowed, no one else may change the copy (a program a launcher
+        // starts, most of all).
+        ::fchmod(temp.fd, sourceStat.st_mode & kNoOthersWriting & ~CurrentUmask());
     } else {
-        ::fchmod(temp.fd, targetStat.st_mode & 07777);
+        ::fchmod(temp.fd, targetStat.st_mode & kNoOthersWriting);
     }
     if (::fsync(temp.fd) != 0)
         return ERROR_WRITE_FAULT;
@@ -185,7 +192,7 @@ APIRET Copy(PCSZ sourceName, PCSZ targetName, ULONG option) {
     // The target may have been started meanwhile: test again right before it is replaced.
     if (replacing && IsInUse(target->path))
         return ERROR_SHARING_VIOLATION;
-    if (::rename(temp.path.c_str(), target->path.c_str()) != 0)
+    if (::rename(temp.path.c_str(), written.c_str()) != 0)
         return ErrorFromErrno(errno);
     temp.keep = true;
     return NO_ERROR;
@@ -232,7 +239,7 @@ APIRET APIENTRY DosCreateDir(PCSZ pszDirName, PVOID peaop2) {
         return ERROR_ACCESS_DENIED;
     if (!host->parentExists)
         return ERROR_PATH_NOT_FOUND;
-    if (::mkdir(host->path.c_str(), 0777) != 0)
+    if (::mkdir(host->path.c_str(), 0755) != 0)
         return os2::dos::ErrorFromErrno(errno);
     return NO_ERROR;
 }

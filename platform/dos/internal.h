@@ -38,7 +38,9 @@ bool IsInUse(const std::filesystem::path& path);
 
 // The trust rule applied to the system (rootcheck.cpp): each ends the program with one
 // message when what it checks may be in other users' hands.
-std::filesystem::path TrustedRootFolder(const std::filesystem::path& root); // made if missing
+// The system root, made if missing; inside `home`, which must exist, when it is in one.
+std::filesystem::path TrustedRootFolder(const std::filesystem::path& root,
+                                        const std::optional<std::filesystem::path>& home);
 void CheckSystemFiles(const std::filesystem::path& root);
 void CheckModule(const std::filesystem::path& module);
 // A module found in the LIBPATH folder `folder` that fails the rule is passed over, with one

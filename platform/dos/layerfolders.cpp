@@ -5,6 +5,8 @@
 // wrote are never touched.
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <os2host.h>
 
 #include "hostfile.h"
@@ -113,19 +115,16 @@ void UpdateLibPath() {
     std::string updated = ReplaceLibPathEntry(text, recorded, current);
     if (updated.empty())
         return; // the user took it out
-    fs::path temporary = config;
-    temporary += ".layer-new";
-    if (!WriteHostFile(temporary.string(), updated))
-        return;
-    std::error_code ec;
-    fs::permissions(temporary, fs::status(config, ec).permissions(), ec);
-    // A program that changed CONFIG.SYS meanwhile wins; the next start tries again.
-    if (ReadWhole(config) != text) {
-        fs::remove(temporary, ec);
+    struct stat st {};
+    if (::stat(config.c_str(), &st) == 0 && IsReadOnly(st)) {
+        TellUser(config.string() + " is read-only: its LIBPATH still names " + recorded +
+                 ", which is gone, in place of " + current + ".");
         return;
     }
-    fs::rename(temporary, config, ec);
-    if (!ec)
+    // A program that changed CONFIG.SYS meanwhile wins; the next start tries again.
+    if (ReadWhole(config) != text)
+        return;
+    if (ReplaceHostFile(config.string(), updated))
         SetLayerSetting(kLibPathEntry, current);
 }
 

@@ -151,7 +151,7 @@ FILE* DosOpenStream(PCSZ pszName, PCSZ pszMode) {
             return nullptr;
         }
     }
-    int fd = ::open(host->path.c_str(), flags, 0666);
+    int fd = ::open(host->path.c_str(), flags, 0644);
     if (fd < 0)
         return nullptr;
     std::string cmode = mode[0] == 'r'   ? (plus ? "r+" : "r")

@@ -3,9 +3,12 @@
 #include "system.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -48,11 +51,19 @@ std::optional<fs::path> HomeFolder() {
     return std::nullopt;
 }
 
+// The home the default system root is in, when it is in one (no XDG_DATA_HOME).
+std::optional<fs::path> HomeOfRoot() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (!IsDefaultSystemRoot() || (xdg && xdg[0] == '/'))
+        return std::nullopt;
+    return HomeFolder();
+}
+
 fs::path RootPath() {
     auto& state = State();
     std::lock_guard guard(state.lock);
     if (!state.root)
-        state.root = TrustedRootFolder(HostSystemRoot(SystemRootLocation()));
+        state.root = TrustedRootFolder(HostSystemRoot(SystemRootLocation()), HomeOfRoot());
     return *state.root;
 }
 
@@ -83,11 +94,21 @@ std::vector<std::pair<std::string, std::string>> ReadSettings() {
     });
 }
 
-void WriteFileIfMissing(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    if (fs::exists(path, ec))
+// A file of the system that is missing, or that was left empty (a disk that filled up while
+// an older writer wrote it), is made with its first contents. Where it was expected (`made`
+// before), the user is told.
+void MakeIfMissingOrEmpty(const fs::path& path, const std::string& text, mode_t mode,
+                          bool expected) {
+    struct stat st {};
+    bool present = ::stat(path.c_str(), &st) == 0;
+    if (present && (st.st_size > 0 || !S_ISREG(st.st_mode)))
         return;
-    WriteHostFile(path.string(), text);
+    if (!ReplaceHostFile(path.string(), text, mode))
+        TellUser(path.string() + " cannot be written: " + std::strerror(errno) + ".");
+    else if (present)
+        TellUser(path.string() + " was empty and has been made anew.");
+    else if (expected)
+        TellUser(path.string() + " was missing and has been made anew.");
 }
 
 // A line of CONFIG.SYS as the system writes it: CR LF.
@@ -110,11 +131,9 @@ std::string DefaultConfigSys(char drive, const std::string& layerLib) {
 }
 
 void Prepare(const fs::path& root) {
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    fs::create_directories(root / "profile", ec);
-    // An empty user profile in the profile store's format.
-    WriteFileIfMissing(root / "profile" / "user.prf", "#OS2PRF 1\n#END\n");
+    MakeHostFolders((root / "profile").string());
+    // An empty user profile in the profile store's format; the profile is the user's alone.
+    MakeIfMissingOrEmpty(root / "profile" / "user.prf", "#OS2PRF 1\n#END\n", 0600, false);
     CreateDrive(BootDrive());
     UpdateLayerEntries(BootDrive());
 }
@@ -181,8 +200,7 @@ std::string LayerSetting(std::string_view name) {
 }
 
 void SetLayerSetting(std::string_view name, std::string_view value) {
-    std::error_code ec;
-    fs::create_directories(RootPath(), ec);
+    MakeHostFolders(RootPath().string());
     auto settings = ReadSettings();
     bool replaced = false;
     for (auto& [key, v] : settings)
@@ -195,11 +213,7 @@ void SetLayerSetting(std::string_view name, std::string_view value) {
     std::string text;
     for (auto& [key, v] : settings)
         text += key + '=' + v + '\n';
-    fs::path file = SettingsFile();
-    fs::path temp = file;
-    temp += ".new";
-    WriteHostFile(temp.string(), text);
-    fs::rename(temp, file, ec);
+    ReplaceHostFile(SettingsFile().string(), text);
 }
 
 char BootDrive() {
@@ -256,16 +270,19 @@ void CreateDrive(char letter) {
     if (upper < 'A' || upper > 'Y')
         return;
     fs::path folder = RootPath() / std::string(1, upper);
-    std::error_code ec;
-    bool fresh = !fs::exists(folder, ec);
+    struct stat st {};
+    bool fresh = ::stat(folder.c_str(), &st) != 0;
     for (const char* sub : {"OS2/BOOK", "OS2/HELP", "OS2/SYSTEM", "OS2/DLL"})
-        fs::create_directories(folder / sub, ec);
-    if (fresh) {
-        std::string layerLib = LayerLibPathEntry();
-        WriteFileIfMissing(folder / "CONFIG.SYS", DefaultConfigSys(upper, layerLib));
-        if (!layerLib.empty())
-            RecordLayerLibPathEntry(layerLib);
-    }
+        MakeHostFolders((folder / sub).string());
+    // The boot drive always has a CONFIG.SYS: without one the system has no LIBPATH and no
+    // swap file, and a first start on a full disk may have left none.
+    fs::path config = folder / "CONFIG.SYS";
+    if ((!fresh && upper != BootDrive()) || (::stat(config.c_str(), &st) == 0 && st.st_size > 0))
+        return;
+    std::string layerLib = LayerLibPathEntry();
+    MakeIfMissingOrEmpty(config, DefaultConfigSys(upper, layerLib), 0644, !fresh);
+    if (!layerLib.empty())
+        RecordLayerLibPathEntry(layerLib);
 }
 
 } // namespace os2::dos

@@ -5,9 +5,9 @@
 // ~/.local/share/tavrelon-system, the home taken from the password database without HOME); a
 // system that watches another host is hosts/<host> in it.
 // It, its CONFIG.SYS, its profile folder and every module loaded must be safe from other
-// users (trust.h), or the program ends with a message. At first use it gets the boot drive's folder with \OS2,
-// \OS2\BOOK, \OS2\HELP, \OS2\SYSTEM, \OS2\DLL, a default CONFIG.SYS and an empty user profile;
-// the system programs of the layer (cmd.exe, attrib.exe, view.exe) are linked into \OS2.
+// users (trust.h), or the program ends with a message. At first use it gets the boot drive's folder
+// with \OS2, \OS2\BOOK, \OS2\HELP, \OS2\SYSTEM, \OS2\DLL, a default CONFIG.SYS and an empty user
+// profile; the system programs of the layer (cmd.exe, attrib.exe, view.exe) are linked into \OS2.
 //
 // Drive X: is the folder <root>/X; Z: is the host's /. Names are looked up case-insensitively,
 // component by component, and keep the case they were given where nothing exists yet; `..`

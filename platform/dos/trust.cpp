@@ -102,9 +102,13 @@ fs::path RequireTrusted(std::string_view what, const fs::path& path, std::string
     return resolved;
 }
 
-void RefuseToGoOn(const std::string& message) {
+void TellUser(const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+}
+
+void RefuseToGoOn(const std::string& message) {
+    TellUser(message);
     // Other threads may still run: end without running anyone's clean-up.
     std::_Exit(1);
 }

@@ -46,5 +46,7 @@ std::filesystem::path RequireTrusted(std::string_view what, const std::filesyste
 
 // Ends the program with one message on standard error and a non-zero result.
 [[noreturn]] void RefuseToGoOn(const std::string& message);
+// One line on standard error, after the program's name, that the program goes on after.
+void TellUser(const std::string& message);
 
 } // namespace os2::dos

@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 #include "hooks.h"
 #include "hostfile.h"
 #include "os2prf.h"
 #include "system.h"
+#include "trust.h"
 
 namespace fs = std::filesystem;
 
@@ -68,45 +71,77 @@ struct Descriptor {
     }
 };
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // A folder the system may not write to; read-only holds for root too.
 bool FolderWritable(const fs::path& folder) {
     struct stat st;
     return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
 }
 
-void KeepDamaged(const fs::path& file) {
+// The copy of a damaged file, kept beside it before anything replaces it; its name, or empty
+// when it could not be made.
+std::string KeepDamaged(const fs::path& file) {
     char stamp[32];
     time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
     strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    fs::path copy = file;
-    copy += std::string(".bad-") + stamp;
-    std::error_code ec;
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+    std::string copy = file.string() + ".bad-" + stamp;
+    std::optional<std::string> text = dos::ReadHostFile(file.string());
+    if (!text || !dos::ReplaceHostFile(copy, *text, 0600))
+        return {};
+    return copy;
 }
 
-// Temporary files of writers that were killed before their rename.
+// How long a write waits for another program to let go of the profile's lock: a change of
+// the user's is refused as not written rather than freeze the window that made it.
+constexpr int kLockWaitMilliseconds = 2000;
+
+// The lock every writer of the folder takes, on a file only its owner may open: anyone else
+// who could open it could hold it. One that others could open (made under a wider umask) is
+// made anew, since a descriptor opened before would still take it.
+int TakeLock(const fs::path& folder) {
+    fs::path name = folder / ".lock";
+    int fd = -1;
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 ||
+                        st.st_uid != ::geteuid())) {
+            ::close(fd);
+            fd = -1;
+            ::unlink(name.c_str());
+        }
+    }
+    if (fd < 0)
+        return -1;
+    for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += 10) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitMilliseconds) {
+            if (errno == EWOULDBLOCK)
+                dos::TellUser("The profile " + (folder / "user.prf").string() +
+                              " is busy: another program holds its lock (" + name.string() +
+                              "). The change was not saved.");
+            ::close(fd);
+            return -1;
+        }
+        struct timespec pause {
+            0, 10'000'000
+        };
+        nanosleep(&pause, nullptr);
+    }
+    return fd;
+}
+
+// Temporary files of writers that were killed before their rename (every writer holds the
+// lock, so none is in use), in the form of today and of earlier versions.
 void RemoveStale(const fs::path& file) {
-    std::string prefix = file.filename().string() + ".tmp-";
+    std::string name = file.filename().string();
     std::error_code ec;
-    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().starts_with(prefix))
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (entry.starts_with("." + name + ".new-") || entry.starts_with(name + ".tmp-"))
             fs::remove(it->path(), ec);
+    }
 }
 
 } // namespace
@@ -194,11 +229,23 @@ fs::path ProfileFile(HINI hini, bool forWriting) {
     fs::path folder = dos::SystemRoot() / "profile";
     // The combined handle reads and writes the user's side.
     (void)forWriting;
+    fs::path file;
     if (hini == HINI_USERPROFILE || hini == HINI_PROFILE)
-        return folder / "user.prf";
-    if (hini == HINI_SYSTEMPROFILE)
-        return folder / "system.prf";
-    return {};
+        file = folder / "user.prf";
+    else if (hini == HINI_SYSTEMPROFILE)
+        file = folder / "system.prf";
+    else
+        return {};
+    // The first use of a profile file in a program says whether it is damaged.
+    static std::mutex lock;
+    static std::set<fs::path> checked;
+    {
+        std::lock_guard guard(lock);
+        if (!checked.insert(file).second)
+            return file;
+    }
+    ReportDamage(file);
+    return file;
 }
 
 FileState ReadProfile(const fs::path& file, Profile& profile) {
@@ -210,47 +257,51 @@ FileState ReadProfile(const fs::path& file, Profile& profile) {
     return ParseProfile(*text, profile);
 }
 
-bool UpdateProfile(const fs::path& file, const std::function<void(Profile&)>& change) {
+bool UpdateProfile(const fs::path& file, const std::function<void(Profile&)>& change,
+                   std::string* damagedCopy) {
     if (file.empty() || dos::ProfileWritesFail())
         return false;
     fs::path folder = file.parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    dos::MakeHostFolders(folder.string());
     if (!FolderWritable(folder))
         return false;
-    Descriptor lock{::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)};
+    Descriptor lock{TakeLock(folder)};
     if (lock.fd < 0)
         return false;
-    while (::flock(lock.fd, LOCK_EX) != 0)
-        if (errno != EINTR)
-            return false;
     // A profile the user made read-only refuses writes rather than being replaced; a replaced
     // one keeps the permissions it had.
     struct stat existing {};
     bool present = ::stat(file.c_str(), &existing) == 0;
-    if (present && (existing.st_mode & S_IWUSR) == 0)
+    if (present && ((existing.st_mode & S_IWUSR) == 0 || !S_ISREG(existing.st_mode)))
         return false;
 
     Profile profile;
-    if (ReadProfile(file, profile) == FileState::Damaged)
-        KeepDamaged(file);
+    if (ReadProfile(file, profile) == FileState::Damaged) {
+        std::string copy = KeepDamaged(file);
+        if (damagedCopy)
+            *damagedCopy = copy;
+    }
     change(profile);
 
     RemoveStale(file);
-    std::string pattern = file.string() + ".tmp-XXXXXX";
-    Descriptor temp{::mkostemp(pattern.data(), O_CLOEXEC)};
-    if (temp.fd < 0)
-        return false;
-    bool written = WriteAll(temp.fd, FormatProfile(profile)) && ::fsync(temp.fd) == 0;
-    ::fchmod(temp.fd, present ? existing.st_mode & 07777 : 0644);
-    if (!written || ::rename(pattern.c_str(), file.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
-    return true;
+    return dos::ReplaceHostFile(file.string(), FormatProfile(profile), 0600);
+}
+
+void ReportDamage(const fs::path& file) {
+    Profile profile;
+    if (ReadProfile(file, profile) != FileState::Damaged)
+        return;
+    // Kept aside once, and what could be read written back sound, so that the next start
+    // finds nothing to report.
+    std::string copy;
+    if (UpdateProfile(
+            file, [](Profile&) {}, &copy) &&
+        !copy.empty())
+        dos::TellUser("The profile " + file.string() + " is damaged, copy kept at " + copy +
+                      "; what could be read of it is used.");
+    else
+        dos::TellUser("The profile " + file.string() + " is damaged and cannot be repaired; " +
+                      "what could be read of it is used.");
 }
 
 } // namespace os2::prf

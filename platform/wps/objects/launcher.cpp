@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "hostfile.h"
 #include "setup.h"
 #include "system.h"
 
@@ -133,7 +134,9 @@ std::optional<std::string> LauncherFolder() {
         return Env("OS2_DESKTOP_DIR");
     if (!os2::dos::IsDefaultSystemRoot())
         return std::nullopt;
-    if (Env("HOME").empty())
+    // A home that is not there is not made for the sake of a desktop folder.
+    std::error_code error;
+    if (Env("HOME").empty() || !fs::is_directory(Env("HOME"), error))
         return std::nullopt;
     return XdgDesktopDir();
 }
@@ -240,22 +243,12 @@ std::optional<std::string> WriteLauncher(const ObjectRecord& record) {
     std::optional<std::string> text = LauncherText(record);
     if (!text)
         return std::nullopt;
-    std::error_code error;
-    fs::create_directories(*folder, error);
+    if (!os2::dos::MakeHostFolders(*folder))
+        return std::nullopt;
     std::string name = LauncherFileName(*folder, record.objectId);
-    std::string temporary = name + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << *text;
-        if (!out.flush())
-            return std::nullopt;
-    }
-    // Desktops start only launchers that are executable (trusted).
-    fs::permissions(temporary,
-                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::add, error);
-    fs::rename(temporary, name, error);
-    if (error)
+    // Desktops start only launchers that are executable (trusted); only their owner may
+    // change what they start.
+    if (!os2::dos::ReplaceHostFile(name, *text, 0755))
         return std::nullopt;
     return name;
 }

@@ -1,10 +1,13 @@
 // The desktop folder's object store (see store.h).
 #include "store.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <memory>
 
+#include "hostfile.h"
 #include "setup.h"
 #include "system.h"
 
@@ -117,13 +120,13 @@ bool SaveObject(const ObjectRecord& record) {
     SetupValues values{{"OBJECTID", record.objectId}, {"CLASS", record.className},
                        {"TITLE", record.title},       {"SETUP", record.setup},
                        {"LOCATION", record.location}, {"LAUNCHER", record.launcher}};
-    std::string text = FormatSetup(values);
-    Stream out(DosOpenStream(FileNameOfId(record.objectId).c_str(), "wb"));
-    if (!out)
-        return false;
-    if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size())
-        return false;
-    return std::fclose(out.release()) == 0;
+    // Replaced whole: a program that reads the record meanwhile (a second installer) never
+    // finds it half written.
+    std::optional<os2::dos::HostName> file = os2::dos::ToHostPath(FileNameOfId(record.objectId));
+    struct stat st {};
+    if (!file || (::stat(file->path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0))
+        return false; // a read-only record stays as it is
+    return os2::dos::ReplaceHostFile(file->path.string(), FormatSetup(values));
 }
 
 bool DeleteObject(const std::string& objectId) {
