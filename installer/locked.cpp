@@ -40,16 +40,31 @@ bool HasCallLine(const std::string& configSys, const std::string& commandFile) {
     return found;
 }
 
-// An appended statement must start a line of its own, also after a last line without an end.
-bool EndsWithLineEnd(const std::string& name) {
+// How the file ends its lines: an appended statement must start a line of its own, also after
+// a last line without an end, and end as the file's other lines do (a file edited on the host
+// may break its lines with LF alone).
+struct LineEnds {
+    bool last = true; // the file ends with a line break (or is empty)
+    bool lfOnly = false;
+};
+
+LineEnds ReadLineEnds(const std::string& name) {
+    LineEnds ends;
     FILE* in = DosOpenStream(name.c_str(), "rb");
     if (!in)
-        return true;
-    int last = '\n';
-    if (std::fseek(in, -1, SEEK_END) == 0)
-        last = std::fgetc(in);
+        return ends;
+    int previous = EOF, c, breaks = 0, crBreaks = 0;
+    while ((c = std::fgetc(in)) != EOF) {
+        if (c == '\n') {
+            ++breaks;
+            crBreaks += previous == '\r';
+        }
+        previous = c;
+    }
     std::fclose(in);
-    return last == '\n' || last == EOF;
+    ends.last = previous == '\n' || previous == EOF;
+    ends.lfOnly = breaks > 0 && crBreaks == 0;
+    return ends;
 }
 
 // The command file's own last line only, for a boot that changes nothing in CONFIG.SYS.
@@ -90,16 +105,15 @@ void SetupLockedConfigSys(HWND main, const std::string& commandFile) {
     }
 
     if (!alreadyCalled) {
-        bool endsWithLineEnd = EndsWithLineEnd(configSys);
-        FILE* config = DosOpenStream(configSys, "a");
+        LineEnds ends = ReadLineEnds(configSys);
+        FILE* config = DosOpenStream(configSys, ends.lfOnly ? "ab" : "a");
         if (!config) {
             ShowNotice("Failed To Update CONFIG.SYS, Please Follow Manual Procedure.",
                        "SetupLockedConfigSys");
             ManualBootOnly(main, commandFile);
             return;
         }
-        std::fprintf(config, "%sCALL=%s\n", endsWithLineEnd ? "" : "\n",
-                     CallLine(commandFile).c_str());
+        std::fprintf(config, "%sCALL=%s\n", ends.last ? "" : "\n", CallLine(commandFile).c_str());
         std::fclose(config);
     }
 

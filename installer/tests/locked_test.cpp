@@ -74,12 +74,22 @@ TEST_F(LockedFilesTest, RepeatedFallbackKeepsOneCallLineAndTheFirstBackup) {
     EXPECT_EQ(lines.size(), 5u) << "the command file is written afresh";
 }
 
-// A CONFIG.SYS whose last line has no line end still gets its CALL line on a line of its own.
-TEST_F(LockedFilesTest, CallLineStartsALineOfItsOwn) {
-    std::string config = originalConfig + "REM no line end";
-    Write("C:\\CONFIG.SYS", config);
-    InstallAutomaticLater();
-    EXPECT_EQ(Read("C:\\CONFIG.SYS"), config + "\r\n" + CallLine + "\r\n");
+// The CALL line is a line of its own, also after a last line without an end, and ends as the
+// file's lines do: a CONFIG.SYS edited on the host may break its lines with LF alone.
+TEST_F(LockedFilesTest, CallLineStartsALineOfItsOwnAndEndsAsTheOthers) {
+    struct Case {
+        std::string config, after;
+    } cases[] = {
+        {originalConfig + "REM no line end", "\r\n" + CallLine + "\r\n"},
+        {"LIBPATH=.;C:\\OS2\\DLL\nREM lf\n", CallLine + "\n"},
+        {"LIBPATH=.;C:\\OS2\\DLL\nREM no line end", "\n" + CallLine + "\n"},
+    };
+    for (const Case& c : cases) {
+        Write("C:\\CONFIG.SYS", c.config);
+        fs::remove(Host("C:\\config.crv"));
+        InstallAutomaticLater();
+        EXPECT_EQ(Read("C:\\CONFIG.SYS"), c.config + c.after) << c.config;
+    }
 }
 
 TEST_F(LockedFilesTest, FailedBackupChangesNothingInConfigSys) {

@@ -1,6 +1,7 @@
 // DosBeep: synchronous, as the speaker was. Every tone goes into the beep log first, so tests
 // can read what sounded whichever sink plays it.
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -10,11 +11,15 @@
 namespace os2::dos {
 namespace {
 
+// A chart whose reading fails sounds every period for as long as the program runs: the log
+// keeps the latest tones only.
+constexpr size_t kBeepsKept = 256;
+
 struct BeepState {
     std::mutex lock;
     BeepSink sink;
     BeepSink speaker;
-    std::vector<BeepRecord> log;
+    std::deque<BeepRecord> log;
 };
 
 BeepState& Beeps() {
@@ -39,7 +44,7 @@ void SetSpeaker(BeepSink speaker) {
 std::vector<BeepRecord> BeepLog() {
     auto& state = Beeps();
     std::lock_guard guard(state.lock);
-    return state.log;
+    return {state.log.begin(), state.log.end()};
 }
 
 void ClearBeepLog() {
@@ -57,6 +62,8 @@ APIRET APIENTRY DosBeep(ULONG frequency, ULONG duration) {
     {
         auto& state = os2::dos::Beeps();
         std::lock_guard guard(state.lock);
+        if (state.log.size() == os2::dos::kBeepsKept)
+            state.log.pop_front();
         state.log.push_back({frequency, duration});
         sink = state.sink ? state.sink : state.speaker;
     }

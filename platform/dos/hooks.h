@@ -12,7 +12,7 @@ namespace os2::dos {
 // DosBeep records every tone in the beep log and then hands it to the sink, which returns when
 // the tone has finished: the one a test set, else the speaker, else a silent wait for the
 // duration. The window manager makes the display's bell the speaker while a display is open.
-// A null sink or speaker takes it away again.
+// A null sink or speaker takes it away again. The log holds the latest 256 tones.
 using BeepSink = std::function<void(ULONG frequency, ULONG duration)>;
 void SetBeepSink(BeepSink sink);
 void SetSpeaker(BeepSink speaker);

@@ -70,6 +70,52 @@ TEST_F(LayerEntries, AnEntryWhoseFolderIsGoneFollowsThisStart) {
     }
 }
 
+// The repair writes CONFIG.SYS as the user keeps it: a read-only one stays as it is, one that
+// is a link stays a link and its target gets the change, with the permissions it had.
+TEST_F(LayerEntries, TheRepairKeepsConfigSysPermissionsAndLinks) {
+    const std::string before = "LIBPATH=.;" + gone + "\r\n";
+    os2::dos::SetLayerSetting("LibPathEntry", gone);
+    WriteConfig(before);
+    fs::permissions(config, fs::perms(0444));
+    ::testing::internal::CaptureStderr();
+    Restart();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadConfig(), before);
+    EXPECT_EQ(fs::status(config).permissions(), fs::perms(0444));
+    EXPECT_NE(said.find(config.string() + " is read-only: its LIBPATH still names " + gone),
+              std::string::npos)
+        << said;
+
+    fs::path real = system.Scratch() / "CONFIG.SYS";
+    std::ofstream(real) << before;
+    fs::permissions(real, fs::perms(0600));
+    fs::remove(config);
+    fs::create_symlink(real, config);
+    Restart();
+    EXPECT_TRUE(fs::is_symlink(config));
+    EXPECT_EQ(ReadConfig(), "LIBPATH=.;" + lib + "\r\n");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
+}
+
+// A CONFIG.SYS that a full disk left empty, or none at all, is made anew at the next start,
+// which says so: without it there is no LIBPATH and no swap file.
+TEST_F(LayerEntries, AnEmptyOrMissingConfigSysIsMadeAnew) {
+    for (bool empty : {true, false}) {
+        fs::remove(config);
+        if (empty)
+            WriteConfig("");
+        ::testing::internal::CaptureStderr();
+        Restart();
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(os2::dos::ConfigPathList("LIBPATH").back(), lib) << empty;
+        EXPECT_EQ(os2::dos::SwapFileName(), "C:\\OS2\\SYSTEM\\swapper.dat") << empty;
+        EXPECT_NE(said.find(config.string() + (empty ? " was empty" : " was missing") +
+                            " and has been made anew."),
+                  std::string::npos)
+            << said;
+    }
+}
+
 TEST_F(LayerEntries, SystemProgramLinksPointingNowhereAreMadeAnew) {
     fs::path os2 = system.Host("C:\\OS2");
     fs::path bin = os2::dos::LayerBinFolder();

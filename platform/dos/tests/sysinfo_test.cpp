@@ -94,6 +94,14 @@ TEST_F(DosSysInfo, BeepIsSynchronousAndLogged) {
     EXPECT_EQ(beeps[1].duration, 1000u);
     os2::testing::ClearBeeps();
     EXPECT_TRUE(os2::testing::Beeps().empty());
+
+    // A chart that fails every period beeps for as long as it runs: the log keeps the latest.
+    for (ULONG i = 0; i < 100000; ++i)
+        DosBeep(100 + i % 1000, i);
+    beeps = os2::testing::Beeps();
+    ASSERT_EQ(beeps.size(), 256u);
+    EXPECT_EQ(beeps.back().duration, 99999u);
+    EXPECT_EQ(beeps.front().duration, 100000u - 256);
 }
 
 TEST_F(DosSysInfo, MemoryFigureIsTheHostsAvailableMemory) {

@@ -1,5 +1,8 @@
 // Profile files that are cut short, garbled or not ours: read as far as they are sound, and
 // replaced whole at the next write with the unreadable one kept beside.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -103,6 +106,37 @@ TEST_F(PrfFile, NextWriteReplacesTheWholeFileAndKeepsTheDamagedOne) {
     // A sound file is not copied again.
     ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "C", "k", "newer"));
     EXPECT_EQ(KeptCopies().size(), 1u);
+}
+
+// Damage found at a program's first use of the profile is told at once, with where the copy
+// is kept, and mended: the next program finds nothing to tell.
+TEST_F(PrfFile, ADamagedProfileIsReportedOnceAtFirstUse) {
+    os2::dos::SystemRoot();
+    fs::path file = os2::dos::SystemRoot() / "profile" / "user.prf";
+    const std::string damaged = "#OS2PRF 1\n[A]\nk1=one\\x00\n\x8f\xfe noise";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(PrfQueryProfileInt(HINI_USERPROFILE, "A", "k1", 7), 0) << "what was sound is used";
+    PrfQueryProfileInt(HINI_USERPROFILE, "A", "k1", 7);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    auto copies = KeptCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadAll(copies[0]), damaged);
+    EXPECT_EQ(said, std::string(program_invocation_short_name) + ": The profile " + file.string() +
+                        " is damaged, copy kept at " + copies[0].string() +
+                        "; what could be read of it is used.\n");
+    os2::prf::Profile profile;
+    EXPECT_EQ(os2::prf::ReadProfile(file, profile), FileState::Sound);
+}
+
+TEST_F(PrfFile, UnderAnOpenUmaskTheProfileAndItsLockAreTheOwnersAlone) {
+    mode_t previous = ::umask(0);
+    bool written = PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "1");
+    ::umask(previous);
+    ASSERT_TRUE(written);
+    for (const char* name : {"user.prf", ".lock"})
+        EXPECT_EQ(fs::status(File().parent_path() / name).permissions(), fs::perms(0600)) << name;
+    EXPECT_EQ(fs::status(File().parent_path()).permissions(), fs::perms(0755));
 }
 
 // The user's permissions on the profile stand: a read-only profile is a store that fails,

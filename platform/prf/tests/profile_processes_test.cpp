@@ -1,6 +1,9 @@
 // Programs writing one profile at the same time, a writer killed in the middle of writing, and
 // the os2prf tool.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +140,72 @@ TEST_F(PrfProcesses, ToolListsGetsSetsAndDeletes) {
     EXPECT_EQ(Tool("set Tavrelon AboutWindow 0").first, 1);
     os2::testing::MakeProfileWritesFailForOtherProcesses(false);
     EXPECT_EQ(Tool("set Tavrelon AboutWindow 0").first, 0);
+}
+
+// The tool hears of a damaged profile and of one that is no file at all, at once.
+TEST_F(PrfProcesses, ToolSaysWhatIsWrongWithTheProfile) {
+    os2::dos::SystemRoot();
+    fs::path file = os2::dos::SystemRoot() / "profile" / "user.prf";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::fputs("\x8f\x01random bytes\xfe", out);
+    std::fclose(out);
+    auto [status, said] = Tool("list Tavrelon 2>&1");
+    EXPECT_NE(said.find("os2prf: The profile " + file.string() + " is damaged, copy kept at " +
+                        file.string() + ".bad-"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(Tool("list Tavrelon 2>&1").second.find("damaged"), std::string::npos)
+        << "reported once";
+
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    std::tie(status, said) = Tool("list Tavrelon 2>&1");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("The profile " + file.string() + " is not a regular file"),
+              std::string::npos)
+        << said;
+}
+
+// Only the owner can open the lock, so no one else can hold it; a program of the owner's that
+// holds it keeps a write waiting a short while, after which the write fails and says why.
+TEST_F(PrfProcesses, ALockHeldElsewhereFailsTheWriteAfterAShortWait) {
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "1"));
+    fs::path lock = File().parent_path() / ".lock";
+    EXPECT_EQ(fs::status(lock).permissions() & fs::perms::all, fs::perms(0600));
+    // One that others could open (an older version's, a wider umask) is made anew: a
+    // descriptor opened on it before would still hold it.
+    fs::permissions(lock, fs::perms(0644));
+    struct stat before {};
+    ::stat(lock.c_str(), &before);
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "2"));
+    struct stat after {};
+    ::stat(lock.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+
+    int held[2], release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        int fd = ::open(lock.c_str(), O_RDWR);
+        char go = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (write(held[1], &go, 1) != 1 || read(release[0], &go, 1) != 1)
+            _exit(3);
+        _exit(0);
+    }
+    char go = 0;
+    ASSERT_EQ(read(held[0], &go, 1), 1);
+    ASSERT_EQ(go, 'y');
+    ::testing::internal::CaptureStderr();
+    bool written = PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "3");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(written);
+    EXPECT_NE(said.find("The profile " + File().string() + " is busy"), std::string::npos) << said;
+    EXPECT_EQ(PrfQueryProfileInt(HINI_USERPROFILE, "A", "k", 0), 2);
+    ASSERT_EQ(write(release[1], "x", 1), 1);
+    EXPECT_EQ(Status(holder), 0);
+    EXPECT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "4"));
 }
 
 } // namespace
