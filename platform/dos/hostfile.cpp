@@ -80,6 +80,15 @@ std::optional<std::string> ReadHostFile(const std::string& path, size_t limit) {
     return text;
 }
 
+bool WriteHostFile(const std::string& path, std::string_view text) {
+    Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (file.fd < 0 || !WriteAll(file.fd, text))
+        return false;
+    int fd = file.fd;
+    file.fd = -1;
+    return ::close(fd) == 0;
+}
+
 std::string LinkTarget(const std::string& path) {
     std::string at = path;
     for (int depth = 0; depth < 40; ++depth) {

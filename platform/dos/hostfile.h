@@ -24,6 +24,11 @@ std::optional<std::string> ReadHostFile(const std::string& path, size_t limit = 
 // when the file could not be written; errno says why.
 bool ReplaceHostFile(const std::string& path, std::string_view text, mode_t mode = 0644);
 
+// Makes `text` the whole file in place (a new one gets 0644 narrowed by the umask): for small
+// records in a folder of the user's alone whose loss costs nothing. False when the file could
+// not be opened or not all of the text written.
+bool WriteHostFile(const std::string& path, std::string_view text);
+
 // The file a path names once its symbolic links are followed (the path itself when it is
 // none); the last link's target when that does not exist yet.
 std::string LinkTarget(const std::string& path);

@@ -87,4 +87,19 @@ boot
 grep -qF 'failed, not part of the update: CALL=C:\OS2\CMD.EXE /Q /C C:\OTHER\START.CMD' "$scratch/out" ||
     fail "the failed statement of another program was not named"
 echo "other program's statement failed: exit $status: $(tr '\n' ' ' <"$scratch/out")"
+
+# 5. A CONFIG.SYS that is a link stays one: the restore goes to the file it names, which
+# keeps its permissions.
+for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+start_installed
+mkdir -p "$scratch/etc"
+mv "$c/CONFIG.SYS" "$scratch/etc/config.sys"
+chmod 600 "$scratch/etc/config.sys" "$c/config.crv"
+ln -s "$scratch/etc/config.sys" "$c/CONFIG.SYS"
+boot
+[ "$status" -eq 0 ] || fail "the boot step failed with a linked CONFIG.SYS (exit $status)"
+[ -L "$c/CONFIG.SYS" ] || fail "the link CONFIG.SYS was replaced by a file"
+grep -q "^CALL=" "$scratch/etc/config.sys" && fail "the CALL line stayed in the link's target"
+[ "$(stat -c %a "$scratch/etc/config.sys")" = 600 ] || fail "the target's permissions changed"
+echo "linked CONFIG.SYS: restored through the link"
 echo PASS
