@@ -173,15 +173,13 @@ TEST_F(PrfProcesses, ALockHeldElsewhereFailsTheWriteAfterAShortWait) {
     fs::path lock = File().parent_path() / ".lock";
     EXPECT_EQ(fs::status(lock).permissions() & fs::perms::all, fs::perms(0600));
     // One that others could open (an older version's, a wider umask) is made anew: a
-    // descriptor opened on it before would still hold it.
+    // descriptor opened on it before, and the lock held through it, stop no writer.
     fs::permissions(lock, fs::perms(0644));
-    struct stat before {};
-    ::stat(lock.c_str(), &before);
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "2"));
-    struct stat after {};
-    ::stat(lock.c_str(), &after);
-    EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    int before = ::open(lock.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(before, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "2"));
+    ::close(before);
+    EXPECT_EQ(fs::status(lock).permissions() & fs::perms::all, fs::perms(0600));
 
     int held[2], release[2];
     ASSERT_EQ(pipe(held), 0);
