@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Measures what Tavrelon costs next to other small monitors, each running alone for the same
 # time on one virtual X display: CPU time (the idle counter apart), peak RSS, PSS and private
-# memory, wakeups per second, and the X server's CPU time. Prints a table with ratios to
-# Tavrelon. A remote instance (tavrelon --host, "remote") watches an SNMP agent of the script's
-# own on 127.0.0.1, and the agent's log gives its requests per two-second period.
-#   bench/peers.sh [SECONDS [PROGRAM...]]   (default 120 s and all of tavrelon remote xload
-#   xosview gkrellm; needs a built tree: scripts/test.sh)
+# memory, wakeups per second, and the X server's CPU time. Prints a table a round with ratios
+# to Tavrelon, then Tavrelon's CPU and X server time against the floor (bench/floor: a
+# program that only wakes as the monitor must), xload at the same two-second rate and conky
+# with the same charts, round by round, with the machine's load. A remote instance (tavrelon
+# --host, "remote") watches an SNMP agent of the script's own on 127.0.0.1, and the agent's
+# log gives its requests per two-second period.
+#   bench/peers.sh [SECONDS [PROGRAM...]]   (default 120 s and all of floor tavrelon remote
+#   xload conky xosview gkrellm; needs a built tree: scripts/test.sh)
+#   TAV_ROUNDS=3 bench/peers.sh ...          measures every program that many times, in turn
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 shift $(($# > 0 ? 1 : 0))
-programs=" ${*:-tavrelon remote xload xosview gkrellm} "
+programs=" ${*:-floor tavrelon remote xload conky xosview gkrellm} "
+rounds=${TAV_ROUNDS:-1}
 wanted() { [[ $programs == *" $1 "* ]]; }
 build=${TAV_BUILD_DIR:-$PWD/build}
 
 need=()
-for p in xvfb x11-apps xosview gkrellm; do
+for p in xvfb x11-apps xosview gkrellm conky-std; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -90,10 +95,20 @@ measure() {
   sleep 1
 }
 
-wanted tavrelon && measure tavrelon "$build/bin/tavrelon"
+# conky with what the monitor shows: processor, memory and two network graphs, every 2 s.
+cat >"$E2E_TMP/conky.conf" <<'CONF'
+conky.config = { out_to_x = true, own_window = true, own_window_type = 'normal',
+  update_interval = 2, double_buffer = true, minimum_width = 162, background = false }
+conky.text = [[
+${cpu}% ${cpugraph 16,160}
+${memperc}% ${memgraph 16,160}
+${downspeedgraph lo 16,160}
+${upspeedgraph lo 16,160}
+]]
+CONF
 
 # The agent: read-only, one SNMPv3 user; the monitor's passphrases are in ~/.snmp alone.
-requests="-"
+agent=""
 if wanted remote && [ -x /usr/sbin/snmpd ] && [ -f "$build/lib/snmp/so32dll.dll" ]; then
   port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -107,32 +122,56 @@ s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   /usr/sbin/snmpd -f -Lf "$E2E_TMP/agent/log" -C -c "$E2E_TMP/agent/snmpd.conf" &
   E2E_PIDS+=($!)
   sleep 1
-  asked() { grep -c "^Connection from" "$E2E_TMP/agent/log" || true; }
+  agent="127.0.0.1:$port"
+fi
+asked() { grep -c "^Connection from" "$E2E_TMP/agent/log" || true; }
+
+summary=()
+for round in $(seq "$rounds"); do
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+wanted floor && measure floor "$build/bin/wakefloor"
+wanted tavrelon && measure tavrelon "$build/bin/tavrelon"
+requests="-"
+if [ -n "$agent" ]; then
   a0=$(asked)
-  measure remote "$build/bin/tavrelon" --host "127.0.0.1:$port"
+  measure remote "$build/bin/tavrelon" --host "$agent"
   # measure runs the instance for 3 s of settling, SECONDS of measuring and its ending.
   requests=$(awk -v n=$(($(asked) - a0)) -v s=$((seconds + 3)) 'BEGIN{printf "%.2f", n * 2 / s}')
 fi
-for p in xload xosview gkrellm; do wanted $p && measure $p $p; done
+wanted xload && measure xload xload -update 2
+wanted conky && measure conky conky -c "$E2E_TMP/conky.conf"
+for p in xosview gkrellm; do wanted $p && measure $p $p; done
 
 printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "cpu %" "idle s" "rss KiB" \
   "pss KiB" "priv KiB" "anon KiB" "wake/s" "X cpu s"
-for p in tavrelon remote xload xosview gkrellm; do
+for p in floor tavrelon remote xload conky xosview gkrellm; do
   [ -n "${cpu[$p]:-}" ] || continue
   printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" \
     "$(awk -v c="${cpu[$p]}" -v s=$seconds 'BEGIN{ if (c ~ /^[0-9.]+$/) printf "%.4f", c * 100 / s; else printf "-" }')" \
     "${idle[$p]}" "${rss[$p]}" \
     "${pss[$p]}" "${priv[$p]}" "${anon[$p]:--}" "${wake[$p]}" "${xcpu[$p]}"
 done
-printf '\nremote instance: %s requests to its agent per two-second period\n' "$requests"
-[ -n "${cpu[tavrelon]:-}" ] || exit 0
+printf '\nround %s, load before it %s\n' "$round" "$load"
+printf 'remote instance: %s requests to its agent per two-second period\n' "$requests"
+[ -n "${cpu[tavrelon]:-}" ] || continue
 printf '\nratios to tavrelon (other / tavrelon)\n'
 printf '%-9s %9s %9s %9s %9s %9s %9s\n' program cpu rss pss priv wake "X cpu"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0 && a ~ /^[0-9.]+$/) printf "%.2f", a / b; else printf "-" }'; }
-for p in remote xload xosview gkrellm; do
+for p in floor remote xload conky xosview gkrellm; do
   [ -n "${cpu[$p]:-}" ] || continue
   printf '%-9s %9s %9s %9s %9s %9s %9s\n' "$p" "$(ratio "${cpu[$p]}" "${cpu[tavrelon]}")" \
     "$(ratio "${rss[$p]}" "${rss[tavrelon]}")" "$(ratio "${pss[$p]}" "${pss[tavrelon]}")" \
     "$(ratio "${priv[$p]}" "${priv[tavrelon]}")" "$(ratio "${wake[$p]}" "${wake[tavrelon]}")" \
     "$(ratio "${xcpu[$p]}" "${xcpu[tavrelon]}")"
 done
+summary+=("$(printf '%-5s %-16s %9s %9s %9s %11s %11s' "$round" "$load" \
+  "$(ratio "${cpu[tavrelon]}" "${cpu[floor]:-}")" "$(ratio "${cpu[tavrelon]}" "${cpu[xload]:-}")" \
+  "$(ratio "${cpu[tavrelon]}" "${cpu[conky]:-}")" "$(ratio "${xcpu[tavrelon]}" "${xcpu[xload]:-}")" \
+  "$(ratio "${xcpu[tavrelon]}" "${xcpu[conky]:-}")")")
+done
+
+[ ${#summary[@]} -gt 0 ] || exit 0
+printf '\ntavrelon as a ratio (tavrelon / other): CPU to the floor, xload -update 2 and conky;\n'
+printf 'X server time to xload and conky\n'
+printf '%-5s %-16s %9s %9s %9s %11s %11s\n' round "load" floor xload conky "X: xload" "X: conky"
+printf '%s\n' "${summary[@]}"
