@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [run|test]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libx11-dev libxext-dev libfreetype-dev libfontconfig-dev
+packages=(cmake ninja-build g++ pkg-config libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev
           libpng-dev libgtest-dev libgmock-dev libsnmp-dev fonts-dejavu-core fonts-liberation2)
 case "${1:-run}" in
   run)  packages+=(xvfb x11-utils) ;;

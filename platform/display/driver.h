@@ -23,11 +23,12 @@ enum class EventKind {
     Motion,
     KeyDown, // key = a VK_ code of os2pm.h, or 0 with ch set for a character key
     KeyUp,
-    Expose,       // the host lost pixels of `window`: present them again from the store
-    Moved,        // the host moved `window` to (x, y) (desktop, bottom-left)
-    CloseRequest, // the host asked `window` to close
-    Activated,    // the host gave `window` the keyboard (from anything but another of ours)
-    Deactivated,  // the host gave the keyboard of `window` to a window that is not ours
+    Expose,        // the host lost pixels of `window`: present them again from the store
+    Moved,         // the host moved `window` to (x, y) (desktop, bottom-left); see hostPlaced
+    CloseRequest,  // the host asked `window` to close
+    Activated,     // the host gave `window` the keyboard (from anything but another of ours)
+    Deactivated,   // the host gave the keyboard of `window` to a window that is not ours
+    ScreenChanged, // the screen's size or its monitors changed: ask the driver for the new ones
     ConnectionLost,
 };
 
@@ -48,6 +49,9 @@ struct Event {
     uint32_t ch = 0;  // Unicode character, 0 if none
     unsigned modifiers = 0;
     uint32_t timeMs = 0;
+    // Moved: the host placed the window by its own rules (when it was shown, in answer to the
+    // program's own move, after a screen change), not at the user's wish.
+    bool hostPlaced = false;
 };
 
 enum class TaskList { Hidden, Listed };
@@ -74,6 +78,9 @@ class Driver {
     virtual int ScreenHeight() const = 0;
     // Device pels per logical pel, each way: a whole number of at least 1.
     virtual int Scale() const = 0;
+    // The screen's monitors (desktop coordinates, bottom-left); one for the whole screen where
+    // the host names none.
+    virtual std::vector<Rect> Monitors() const = 0;
 
     virtual WindowId CreateTopLevel(const TopLevelInfo& info) = 0;
     virtual void DestroyTopLevel(WindowId id) = 0;
@@ -87,6 +94,10 @@ class Driver {
     virtual void Activate(WindowId id) = 0;
     virtual void SetOwner(WindowId id, WindowId owner) = 0;
     virtual void SetTaskList(WindowId id, TaskList taskList) = 0;
+    // The user began to drag the window with the first button at (x, y) (desktop): the host
+    // moves it from there where it offers that (and then snaps and constrains it as its other
+    // windows), and true is returned; false leaves the move to the program.
+    virtual bool BeginMove(WindowId id, int x, int y) = 0;
     // A modal window holds its program until it ends; it is a dialog for the host.
     virtual void SetModal(WindowId id, bool modal) = 0;
     // The window's icon in every size it has; the host picks the one it shows.

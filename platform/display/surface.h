@@ -12,6 +12,7 @@ namespace os2::display {
 struct Rect { // inclusive-exclusive, PM orientation
     int x = 0, y = 0, cx = 0, cy = 0;
     bool Empty() const { return cx <= 0 || cy <= 0; }
+    bool operator==(const Rect&) const = default;
 };
 
 struct Surface {

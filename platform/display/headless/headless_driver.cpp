@@ -14,6 +14,42 @@ HeadlessDriver::WindowState* HeadlessDriver::Find(WindowId id) {
     return it == windows_.end() ? nullptr : &it->second;
 }
 
+int HeadlessDriver::ScreenWidth() const {
+    std::lock_guard guard(lock_);
+    return width_;
+}
+
+int HeadlessDriver::ScreenHeight() const {
+    std::lock_guard guard(lock_);
+    return height_;
+}
+
+std::vector<Rect> HeadlessDriver::Monitors() const {
+    std::lock_guard guard(lock_);
+    return monitors_.empty() ? std::vector<Rect>{Rect{0, 0, width_, height_}} : monitors_;
+}
+
+void HeadlessDriver::ChangeScreen(int width, int height, std::vector<Rect> monitors) {
+    std::lock_guard guard(lock_);
+    for (auto& [id, w] : windows_) {
+        w.info.rect.y += height - height_;
+        Event moved;
+        moved.kind = EventKind::Moved;
+        moved.window = id;
+        moved.x = w.info.rect.x;
+        moved.y = w.info.rect.y;
+        moved.hostPlaced = true;
+        events_.push_back(moved);
+    }
+    width_ = width;
+    height_ = height;
+    monitors_ = std::move(monitors);
+    Event ev;
+    ev.kind = EventKind::ScreenChanged;
+    events_.push_back(ev);
+    wakeup_.notify_all();
+}
+
 const HeadlessDriver::WindowState* HeadlessDriver::Find(WindowId id) const {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : &it->second;

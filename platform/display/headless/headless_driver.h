@@ -18,9 +18,10 @@ class HeadlessDriver final : public Driver {
   public:
     HeadlessDriver(int width, int height, int scale = 1);
 
-    int ScreenWidth() const override { return width_; }
-    int ScreenHeight() const override { return height_; }
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
     int Scale() const override { return scale_; }
+    std::vector<Rect> Monitors() const override;
 
     WindowId CreateTopLevel(const TopLevelInfo& info) override;
     void DestroyTopLevel(WindowId id) override;
@@ -31,6 +32,7 @@ class HeadlessDriver final : public Driver {
     void Activate(WindowId id) override;
     void SetOwner(WindowId id, WindowId owner) override;
     void SetTaskList(WindowId id, TaskList taskList) override;
+    bool BeginMove(WindowId, int, int) override { return false; } // as a server without a WM
     void SetModal(WindowId id, bool modal) override;
     void SetIcon(WindowId id, const std::vector<IconImage>& images) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
@@ -53,6 +55,9 @@ class HeadlessDriver final : public Driver {
         unsigned frequencyHz = 0, durationMs = 0;
     };
 
+    // The screen takes a new size and monitors (none: one of the whole screen), and the program
+    // hears ScreenChanged. Windows stay where they are on the screen, top-left, as on X.
+    void ChangeScreen(int width, int height, std::vector<Rect> monitors = {});
     // Queues input or a host event for WaitEvent.
     void PostEvent(const Event& event);
     // Live windows, bottom of the stack first.
@@ -76,7 +81,9 @@ class HeadlessDriver final : public Driver {
     WindowState* Find(WindowId id);
     const WindowState* Find(WindowId id) const;
 
-    const int width_, height_, scale_;
+    int width_, height_;
+    const int scale_;
+    std::vector<Rect> monitors_;
     mutable std::mutex lock_;
     std::condition_variable wakeup_;
     std::map<WindowId, WindowState> windows_;

@@ -328,6 +328,7 @@ TEST_F(X11Display, MovesByOthersAndCloseRequestsAreReported) {
     EXPECT_EQ(e.window, id);
     EXPECT_EQ(e.x, 30);
     EXPECT_EQ(e.y, 240 - (40 + 50));
+    EXPECT_FALSE(e.hostPlaced) << "without a window manager a move is asked by the user";
 
     // Our own placement is no move of the host's.
     driver_->SetGeometry(id, {0, 0, 100, 50});
@@ -532,4 +533,71 @@ TEST_F(X11Display, TheHostsFocusIsReportedOnceWhereverItMoves) {
     driver_->Activate(a);
     ASSERT_TRUE(NextOfKind(*driver_, EventKind::Activated, e));
     EXPECT_EQ(e.window, a);
+}
+
+// A window manager that moves windows as the user drags them is handed the drag; the moves that
+// follow are the user's, while those that answer our own placement are the manager's.
+TEST_F(X11Display, ADragGoesToAWindowManagerThatMovesWindowsAndItsMovesAreTheUsers) {
+    WindowId id = Show("Dragged", {10, 20, 100, 50});
+    EXPECT_FALSE(driver_->BeginMove(id, 40, 60)) << "no window manager runs";
+
+    // A window manager that names itself and supports _NET_WM_MOVERESIZE, and hears what
+    // clients ask of it.
+    Observer o;
+    Window root = DefaultRootWindow(o.dpy);
+    Window check = XCreateSimpleWindow(o.dpy, root, 0, 0, 1, 1, 0, 0, 0);
+    XChangeProperty(o.dpy, check, XInternAtom(o.dpy, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+    Atom moveresize = XInternAtom(o.dpy, "_NET_WM_MOVERESIZE", False);
+    XChangeProperty(o.dpy, root, XInternAtom(o.dpy, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&moveresize), 1);
+    XChangeProperty(o.dpy, root, XInternAtom(o.dpy, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+    XSelectInput(o.dpy, root, SubstructureNotifyMask);
+    XFlush(o.dpy);
+    ASSERT_TRUE(Eventually(*driver_, [&] { return driver_->BeginMove(id, 40, 60); }));
+    Window w = o.Find("Dragged");
+    XEvent asked{};
+    ASSERT_TRUE(Eventually(*driver_, [&] {
+        while (XPending(o.dpy)) {
+            XNextEvent(o.dpy, &asked);
+            if (asked.type == ClientMessage && asked.xclient.message_type == moveresize)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(asked.xclient.window, w);
+    EXPECT_EQ(asked.xclient.data.l[0], 40);
+    EXPECT_EQ(asked.xclient.data.l[1], 240 - 1 - 60);
+    EXPECT_EQ(asked.xclient.data.l[2], 8); // move
+    EXPECT_EQ(asked.xclient.data.l[3], 1); // with the first button
+
+    XMoveWindow(o.dpy, w, 30, 40);
+    XFlush(o.dpy);
+    Event e;
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::Moved, e));
+    EXPECT_FALSE(e.hostPlaced);
+
+    // The manager puts the window elsewhere than where we just asked: its own placement.
+    driver_->SetGeometry(id, {50, 50, 100, 50});
+    XSync(o.dpy, False);
+    XMoveWindow(o.dpy, w, 70, 20);
+    XFlush(o.dpy);
+    ASSERT_TRUE(NextOfKind(*driver_, EventKind::Moved, e));
+    EXPECT_TRUE(e.hostPlaced);
+}
+
+// Monitors as RandR names them, in desktop coordinates.
+TEST_F(X11Display, MonitorsAreReadAsRandrNamesThem) {
+    ASSERT_EQ(driver_->Monitors(), (std::vector<Rect>{{0, 0, 320, 240}}));
+    if (std::system("command -v xrandr >/dev/null") != 0)
+        GTEST_SKIP() << "xrandr is not installed";
+    ASSERT_EQ(std::system("xrandr --setmonitor tavleft 200/50x240/60+0+0 screen >/dev/null && "
+                          "xrandr --setmonitor tavright 120/30x100/25+200+0 none >/dev/null"),
+              0);
+    std::string error;
+    std::unique_ptr<Driver> again = CreateX11Driver(error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->Monitors(), (std::vector<Rect>{{0, 0, 200, 240}, {200, 140, 120, 100}}));
+    EXPECT_EQ(again->ScreenWidth(), 320);
 }

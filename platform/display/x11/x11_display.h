@@ -3,8 +3,12 @@
 // pixels, so the window manager never hears of them. This folder is the only code of the layer
 // that speaks Xlib: windows in x11_driver.cpp, pictures in x11_present.cpp and x11_shm.cpp,
 // events in x11_events.cpp, keys in x11_keys.cpp, the display scale in x11_scale.cpp, what a
-// window manager is told of each window in x11_wmhints.cpp, and the keyboard focus, activation
-// and menu grabs in x11_focus.cpp.
+// window manager is told of each window in x11_wmhints.cpp, the keyboard focus, activation
+// and menu grabs in x11_focus.cpp, and the screen's size and monitors in x11_screen.cpp.
+//
+// Who moved a window: a move by the host while it places the window by its own rules (when the
+// window is shown, in answer to a move of ours, after a screen change) is the host's; any other
+// (the user's drag handed to it, a move asked by another program) is the user's.
 //
 // At scale N the server's windows are N times the logical size each way; stores arrive in
 // device pels already, so presenting stays a copy, and pointer positions are divided back.
@@ -21,6 +25,8 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,9 +40,10 @@ class X11Driver final : public Driver {
     X11Driver(Display* display, int wakeFd);
     ~X11Driver() override;
 
-    int ScreenWidth() const override { return screenWidth_; }
-    int ScreenHeight() const override { return screenHeight_; }
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
     int Scale() const override { return scale_; }
+    std::vector<Rect> Monitors() const override;
 
     WindowId CreateTopLevel(const TopLevelInfo& info) override;
     void DestroyTopLevel(WindowId id) override;
@@ -47,6 +54,7 @@ class X11Driver final : public Driver {
     void Activate(WindowId id) override;
     void SetOwner(WindowId id, WindowId owner) override;
     void SetTaskList(WindowId id, TaskList taskList) override;
+    bool BeginMove(WindowId id, int x, int y) override;
     void SetModal(WindowId id, bool modal) override;
     void SetIcon(WindowId id, const std::vector<IconImage>& images) override;
     void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) override;
@@ -74,7 +82,12 @@ class X11Driver final : public Driver {
         // pels there, and only what changed otherwise crosses the connection.
         Pixmap picture = 0;
         int pictureWidth = 0, pictureHeight = 0;
+        // Until then the host is placing the window by its own rules: its moves are not the
+        // user's.
+        std::chrono::steady_clock::time_point placingUntil{};
     };
+    // How long a host takes, at most, to place a window: the moves in that time are its own.
+    static std::chrono::steady_clock::time_point PlacingEnds();
 
     static void ConnectionLost(Display*, void* self);
     static void BellConnectionLost(Display*, void* self);
@@ -101,6 +114,7 @@ class X11Driver final : public Driver {
     void WriteState(const Window_& w);
     void ChangeState(const Window_& w, bool add, Atom state, Atom second = 0);
     bool WindowManagerRunning();
+    bool ManagerSupports(Atom feature); // listed in the window manager's _NET_SUPPORTED
     // Focus (x11_focus.cpp).
     void SendActivation(const Window_& w, bool now); // `now`: asked for at this moment
     bool CheckFocus(Event& event); // the host's focus moved in or out of our windows
@@ -119,6 +133,12 @@ class X11Driver final : public Driver {
     void ShowPicture(const Window_& w, int x, int y, int cx, int cy); // X's orientation
     void DropPicture(Window_& w);
     bool ProbeImageFormat();
+    // The screen (x11_screen.cpp): RandR watched from the start; true when size or monitors
+    // changed.
+    void WatchScreen();
+    bool ReadScreen();
+    bool IsScreenEvent(const XEvent& xev) const; // one of RandR's
+    bool ScreenChanged(const XEvent& xev, Event& event);
     bool Translate(const XEvent& xev, Event& event);
     bool MayHaveEvents(bool readable);
     bool Lost() const { return lost_.load(); }
@@ -131,8 +151,15 @@ class X11Driver final : public Driver {
     GC gc_;
     GC copyGc_; // copies within the server, which never ask for exposures
     int scale_;
-    int deviceWidth_, deviceHeight_; // the root's size
-    int screenWidth_, screenHeight_; // the logical screen
+    // The root's size, the logical screen and its monitors: written by the display's thread,
+    // read by others under the lock.
+    mutable std::mutex screenLock_;
+    int deviceWidth_ = 0, deviceHeight_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    std::vector<Rect> monitors_;
+    bool randr_ = false;
+    bool monitorsKnown_ = false; // RandR 1.5 names the monitors
+    int randrEvents_ = 0;
     int wakeFd_;
     std::atomic<bool> lost_{false};
     bool lostReported_ = false;
@@ -151,18 +178,20 @@ class X11Driver final : public Driver {
     std::unique_ptr<char[]> imageBits_;
     size_t imageRoom_ = 0;
 
+    std::deque<Event> pending_; // reported before anything new is read
     std::map<WindowId, Window_> windows_;
     std::map<Window, WindowId> byXid_;
     WindowId nextId_ = 1;
-    WindowId hostFocus_ = 0; // the window of ours that has the host's keyboard
-    Time userTime_ = 0;      // of the user's last press, for the window manager's choices
-    int wmKnown_ = -1;       // whether a window manager runs: -1 until asked
+    WindowId hostFocus_ = 0;        // the window of ours that has the host's keyboard
+    Time userTime_ = 0;             // of the user's last press, for the window manager's choices
+    int wmKnown_ = -1;              // whether a window manager runs: -1 until asked
+    std::vector<Atom> wmSupported_; // its _NET_SUPPORTED, read with wmKnown_
 
     Atom wmProtocols_, wmDeleteWindow_, wmTakeFocus_, netSupportingWmCheck_, netWmUserTime_,
         netWmStateModal_, netWmWindowTypeDialog_, netWmWindowTypeDropdownMenu_, netWmName_,
         netWmIconName_, utf8String_, motifHints_, netWmState_, netWmStateSkipTaskbar_,
         netWmStateSkipPager_, netWmIcon_, netWmPid_, netWmWindowType_, netWmWindowTypeNormal_,
-        netActiveWindow_;
+        netActiveWindow_, netSupported_, netWmMoveresize_;
 };
 
 } // namespace os2::display::x11

@@ -39,9 +39,7 @@ int ReportIOError(Display*) {
 X11Driver::X11Driver(Display* display, int wakeFd)
     : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)),
       visual_(DefaultVisual(display, screen_)), depth_(DefaultDepth(display, screen_)),
-      gc_(DefaultGC(display, screen_)), scale_(DisplayScale(display)),
-      deviceWidth_(DisplayWidth(display, screen_)), deviceHeight_(DisplayHeight(display, screen_)),
-      screenWidth_(deviceWidth_ / scale_), screenHeight_(deviceHeight_ / scale_), wakeFd_(wakeFd),
+      gc_(DefaultGC(display, screen_)), scale_(DisplayScale(display)), wakeFd_(wakeFd),
       displayName_(DisplayString(display)) {
     XGCValues copyValues{};
     copyValues.graphics_exposures = False;
@@ -74,8 +72,11 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     netWmWindowType_ = atom("_NET_WM_WINDOW_TYPE");
     netWmWindowTypeNormal_ = atom("_NET_WM_WINDOW_TYPE_NORMAL");
     netActiveWindow_ = atom("_NET_ACTIVE_WINDOW");
+    netSupported_ = atom("_NET_SUPPORTED");
+    netWmMoveresize_ = atom("_NET_WM_MOVERESIZE");
     // A window manager coming or going, and the window it activates.
     XSelectInput(display_, root_, PropertyChangeMask);
+    WatchScreen();
 }
 
 // Xlib cannot close a dead connection without talking to it, so a lost display is kept (and
@@ -188,11 +189,16 @@ void X11Driver::DestroyTopLevel(WindowId id) {
     windows_.erase(it);
 }
 
+std::chrono::steady_clock::time_point X11Driver::PlacingEnds() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+}
+
 void X11Driver::SetGeometry(WindowId id, const Rect& rect) {
     Window_* w = Find(id);
     if (!w)
         return;
     w->rect = rect;
+    w->placingUntil = PlacingEnds();
     SetSizeHints(*w);
     w->geometrySerial = NextRequest(display_);
     DeviceRect d = ToDevice(rect);
@@ -213,6 +219,7 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
         }
         WriteState(*w); // a window manager may have dropped it when the window was withdrawn
         w->shown = true;
+        w->placingUntil = PlacingEnds();
         XMapWindow(display_, w->xid);
         // Some hosts place a window themselves when it is mapped; put it back where PM says.
         w->geometrySerial = NextRequest(display_);

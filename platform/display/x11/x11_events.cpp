@@ -20,8 +20,10 @@ constexpr EventKind kExposed = EventKind::Expose;
 #pragma pop_macro("Expose")
 
 bool X11Driver::Translate(const XEvent& xev, Event& event) {
+    if (IsScreenEvent(xev))
+        return ScreenChanged(xev, event);
     if (xev.type == PropertyNotify && xev.xproperty.window == root_) {
-        if (xev.xproperty.atom == netSupportingWmCheck_)
+        if (xev.xproperty.atom == netSupportingWmCheck_ || xev.xproperty.atom == netSupported_)
             wmKnown_ = -1; // a window manager came or went: ask again when it matters
         return xev.xproperty.atom == netActiveWindow_ && CheckFocus(event);
     }
@@ -54,6 +56,7 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
     case MapNotify:
         w.mapped = true;
         w.iconic = false;
+        w.placingUntil = PlacingEnds(); // some hosts place a window only once it shows
         if (w.focusOnMap) {
             w.focusOnMap = false;
             SendActivation(w, false);
@@ -89,6 +92,10 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         event.kind = EventKind::Moved;
         event.x = moved.x;
         event.y = moved.y;
+        // Without a window manager nothing places windows: a move is another program's, asked
+        // for by the user.
+        event.hostPlaced =
+            std::chrono::steady_clock::now() < w.placingUntil && WindowManagerRunning();
         return true;
     }
     case FocusIn:
@@ -179,6 +186,11 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     bool readable = false;
     for (;;) {
+        if (!pending_.empty()) {
+            event = pending_.front();
+            pending_.pop_front();
+            return true;
+        }
         if (Lost() && !lostReported_) {
             lostReported_ = true;
             event = Event{};

@@ -164,7 +164,50 @@ bool X11Driver::WindowManagerRunning() {
     };
     Window named = 0, again = 0;
     wmKnown_ = checkWindow(root_, named) && checkWindow(named, again) && again == named ? 1 : 0;
+    wmSupported_.clear();
+    Atom type;
+    int format;
+    unsigned long items = 0, after;
+    unsigned char* data = nullptr;
+    if (wmKnown_ == 1 &&
+        XGetWindowProperty(display_, root_, netSupported_, 0, 4096, False, XA_ATOM, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32) {
+        auto* atoms = reinterpret_cast<unsigned long*>(data);
+        wmSupported_.assign(atoms, atoms + items);
+    }
+    if (data)
+        XFree(data);
     return wmKnown_ == 1;
+}
+
+bool X11Driver::ManagerSupports(Atom feature) {
+    return WindowManagerRunning() &&
+           std::find(wmSupported_.begin(), wmSupported_.end(), feature) != wmSupported_.end();
+}
+
+// A drag by the program's own title bar goes to the window manager, which then moves the window
+// as it moves its others (snapping, keeping it off panels, a compositor's own rules).
+bool X11Driver::BeginMove(WindowId id, int x, int y) {
+    Window_* w = Find(id);
+    if (!w || !w->mapped || !ManagerSupports(netWmMoveresize_))
+        return false;
+    // The press gave us the pointer; the window manager takes it only once it is free.
+    XUngrabPointer(display_, CurrentTime);
+    XEvent move{};
+    move.xclient.type = ClientMessage;
+    move.xclient.window = w->xid;
+    move.xclient.message_type = netWmMoveresize_;
+    move.xclient.format = 32;
+    move.xclient.data.l[0] = x * scale_;
+    move.xclient.data.l[1] = deviceHeight_ - 1 - y * scale_;
+    move.xclient.data.l[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    move.xclient.data.l[3] = Button1;
+    move.xclient.data.l[4] = 1; // from an application
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &move);
+    XFlush(display_);
+    w->placingUntil = {}; // what follows is the user's
+    return true;
 }
 
 } // namespace os2::display::x11

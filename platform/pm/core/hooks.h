@@ -67,6 +67,16 @@ void EndModal(HWND box);
 void SetModalityExempt(HWND hwnd);
 bool IsModalityExempt(HWND hwnd);
 
+// Where a top-level window belongs: where the program (WinSetWindowPos) or the user (a drag, a
+// move through the host) last put it. The host's own placements and the screen's limits leave it
+// as it is. False for other windows.
+bool ChosenPosition(HWND hwnd, POINTL& at);
+// The top-level window belongs at `at` from now on, and is shown there or, where that leaves
+// part of it out of sight, as near as shows it whole.
+bool PlaceTopLevel(HWND hwnd, POINTL at);
+// The monitor that the window's top level is on (desktop coordinates).
+RECTL MonitorOfWindow(HWND hwnd);
+
 // The display's window of a top-level window, 0 if it has none.
 display::WindowId DriverWindowOf(HWND hwnd);
 

@@ -180,13 +180,19 @@ void HandleDriverEvent(const display::Event& ev) {
             PresentWhole(top);
         break;
     case display::EventKind::Moved:
-        // The host moved the window: the frame follows, and its clients hear of it.
+        // The host moved the window: the frame follows, and its clients hear of it. Only where
+        // the user moved it does it belong there from now on.
         if (Window* top = TopLevelByDriverId(ev.window);
             top && (top->x != ev.x || top->y != ev.y)) {
             top->x = ev.x;
             top->y = ev.y;
+            if (!ev.hostPlaced)
+                top->top->chosen = POINTL{ev.x, ev.y};
             NotifyMoved(top);
         }
+        break;
+    case display::EventKind::ScreenChanged:
+        FollowScreen();
         break;
     case display::EventKind::CloseRequest:
         if (Window* top = TopLevelByDriverId(ev.window)) {

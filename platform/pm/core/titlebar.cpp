@@ -1,5 +1,5 @@
-// The title bar (shows its frame's text, moves the frame when dragged) and the close button
-// (a click sends SC_CLOSE to the frame).
+// The title bar (shows its frame's text, moves the frame when dragged, or hands the drag to a
+// host that moves windows) and the close button (a click sends SC_CLOSE to the frame).
 #include <cstring>
 
 #include "hooks.h"
@@ -124,8 +124,13 @@ MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         Window* f = Win(frame);
         if (!f)
             return MRFROMSHORT(TRUE);
+        // Where the host moves windows itself, the drag is its own: it snaps and constrains
+        // ours as it does its other windows.
+        POINTL p = DispatchedPointer();
+        if (HostWindow(f) && G().driver->BeginMove(HostWindow(f), p.x, p.y))
+            return MRFROMSHORT(TRUE);
         drag.moving = true;
-        drag.pointerStart = DispatchedPointer();
+        drag.pointerStart = p;
         drag.frameStart = POINTL{f->x, f->y};
         WinSetCapture(HWND_DESKTOP, hwnd);
         return MRFROMSHORT(TRUE);

@@ -344,6 +344,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
     }
     if (hwndParent == HWND_DESKTOP) {
         w->top = std::make_unique<TopLevel>();
+        w->top->chosen = POINTL{w->x, w->y};
         SizeStore(w->top->store, w);
     }
     HWND hwnd;

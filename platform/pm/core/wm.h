@@ -113,6 +113,7 @@ struct TopLevel {
     display::WindowId driverId = 0;
     RectList dirty;      // store coordinates, waiting to be presented
     bool listed = false; // has an entry in the host's window list
+    POINTL chosen{};     // where the program or the user last put it (placement.cpp)
 };
 
 struct Window {
@@ -248,6 +249,9 @@ bool PollDriver(int timeoutMs); // reads and handles one host event; false when 
 void RegisterPredefinedClasses();
 MRESULT EXPENTRY FrameWndProc(HWND, ULONG, MPARAM, MPARAM);
 void NotifyMoved(Window* w); // WM_MOVE to CS_MOVENOTIFY windows of the subtree
+// The screen changed: every top-level window goes to its chosen place, or as near as it can be
+// seen whole (placement.cpp).
+void FollowScreen();
 void OpenSystemMenu(HWND frame);
 // A frame's own controls (title bar, system menu, close button) stay above whatever else the
 // frame holds, in stacking, painting and pointer input; the rest lies inside the border.

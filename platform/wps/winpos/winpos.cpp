@@ -3,7 +3,7 @@
 //
 //   "WPOS" version x y cx cy state count { id cb bytes[cb] padded to 4 }*   (ULONG/LONG each)
 #include "os2.h"
-#include "winpos/onscreen.h"
+#include "pm/core/hooks.h"
 
 #include <cstring>
 #include <vector>
@@ -56,6 +56,12 @@ BOOL APIENTRY WinStoreWindowPos(PCSZ pszAppName, PCSZ pszKeyName, HWND hwnd) {
     SWP swp;
     if (!pszAppName || !pszKeyName || !WinQueryWindowPos(hwnd, &swp))
         return FALSE;
+    // Where the window belongs, not where the host or a small screen shows it for now.
+    POINTL chosen;
+    if (os2::pm::ChosenPosition(hwnd, chosen)) {
+        swp.x = chosen.x;
+        swp.y = chosen.y;
+    }
     std::vector<BYTE> rec;
     PutLong(rec, kMagic);
     PutLong(rec, kVersion);
@@ -108,13 +114,11 @@ BOOL APIENTRY WinRestoreWindowPos(PCSZ pszAppName, PCSZ pszKeyName, HWND hwnd) {
             return FALSE;
         params.emplace_back(id, std::vector<BYTE>(data, data + cb));
     }
-    // The entry itself stays as it is until the user moves the window.
-    POINTL at = os2::wps::KeepOnScreen(POINTL{static_cast<LONG>(x), static_cast<LONG>(y)},
-                                       static_cast<LONG>(cx), static_cast<LONG>(cy),
-                                       WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
-                                       WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
-    WinSetWindowPos(hwnd, 0, at.x, at.y, static_cast<LONG>(cx), static_cast<LONG>(cy),
-                    SWP_MOVE | SWP_SIZE);
+    // The window belongs at the saved place, and is shown as near as the screen allows; the
+    // entry itself stays as it is until the user moves the window.
+    WinSetWindowPos(hwnd, 0, 0, 0, static_cast<LONG>(cx), static_cast<LONG>(cy), SWP_SIZE);
+    if (!os2::pm::PlaceTopLevel(hwnd, POINTL{static_cast<LONG>(x), static_cast<LONG>(y)}))
+        WinSetWindowPos(hwnd, 0, static_cast<LONG>(x), static_cast<LONG>(y), 0, 0, SWP_MOVE);
     for (auto& [id, value] : params)
         WinSetPresParam(hwnd, id, static_cast<ULONG>(value.size()), value.data());
     return TRUE;

@@ -1,6 +1,6 @@
-// The window-position store: a frame stored and restored lands where the old one was.
+// The window-position store: a frame stored and restored lands where the old one was; what is
+// stored is where the user put it, whatever the host or the screen made of it since.
 #include "pm_testing.h"
-#include "winpos/onscreen.h"
 
 #include <cstring>
 
@@ -16,6 +16,29 @@ class WinPosTest : public PmTest {
             WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, nullptr, "Stored", 0, 0, 110, nullptr);
         EXPECT_NE(frame, 0u);
         return frame;
+    }
+    static std::vector<BYTE> Entry(const char* key) {
+        ULONG size = 0;
+        PrfQueryProfileSize(HINI_USERPROFILE, "Tavrelon", key, &size);
+        std::vector<BYTE> rec(size);
+        PrfQueryProfileData(HINI_USERPROFILE, "Tavrelon", key, rec.data(), &size);
+        return rec;
+    }
+    static POINTL At(HWND frame) {
+        SWP swp;
+        WinQueryWindowPos(frame, &swp);
+        return POINTL{swp.x, swp.y};
+    }
+    // The host moves the frame: by its own rules, or as the user asked it to.
+    static void HostMoves(HWND frame, LONG x, LONG y, bool hostPlaced) {
+        os2::display::Event ev;
+        ev.kind = os2::display::EventKind::Moved;
+        ev.window = DriverWindow(frame);
+        ev.x = x;
+        ev.y = y;
+        ev.hostPlaced = hostPlaced;
+        Headless()->PostEvent(ev);
+        ASSERT_TRUE(PumpUntilIdle());
     }
 };
 
@@ -76,49 +99,13 @@ TEST_F(WinPosTest, DamagedEntryIsRefusedWhole) {
     EXPECT_EQ(swp.cy, 4);
 }
 
-TEST(KeepOnScreen, MovesJustEnoughToBringTheWholeFrameOnAndKeepsWhatFits) {
-    struct Case {
-        const char* name;
-        LONG screenCx, screenCy;
-        POINTL saved;
-        POINTL expected;
-    };
-    const LONG cx = 250, cy = 120; // a chart
-    const Case cases[] = {
-        {"fits: kept exactly", 800, 600, {100, 200}, {100, 200}},
-        {"fits at the corner", 800, 600, {0, 0}, {0, 0}},
-        {"fits at the top right", 800, 600, {550, 480}, {550, 480}},
-        {"title bar above the top", 800, 600, {100, 700}, {100, 480}},
-        {"16 pels showing at the right", 800, 600, {784, 100}, {550, 100}},
-        {"off the top right corner", 800, 600, {1030, 680}, {550, 480}},
-        {"below the bottom", 800, 600, {100, -40}, {100, 0}},
-        {"left of the left edge", 800, 600, {-90, 100}, {0, 100}},
-        {"saved on a larger screen, fits here too", 1280, 800, {1000, 600}, {1000, 600}},
-        {"wider than the screen: the left edge on", 200, 600, {50, 100}, {0, 100}},
-        {"taller than the screen: the top on", 800, 100, {50, 0}, {50, -20}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        POINTL at = os2::wps::KeepOnScreen(c.saved, cx, cy, c.screenCx, c.screenCy);
-        EXPECT_EQ(at.x, c.expected.x);
-        EXPECT_EQ(at.y, c.expected.y);
-    }
-}
-
 TEST_F(WinPosTest, APositionOffTheScreenIsRestoredOnItAndTheEntryKept) {
     HWND old = MakeFrame();
     // Saved where a larger screen had room (the screen here is 1024 x 768).
     ASSERT_TRUE(WinSetWindowPos(old, 0, 1100, 700, 200, 80, SWP_MOVE | SWP_SIZE));
     ASSERT_TRUE(WinStoreWindowPos("Tavrelon", "Wide", old));
     WinDestroyWindow(old);
-    auto entry = [] {
-        ULONG size = 0;
-        PrfQueryProfileSize(HINI_USERPROFILE, "Tavrelon", "Wide", &size);
-        std::vector<BYTE> rec(size);
-        PrfQueryProfileData(HINI_USERPROFILE, "Tavrelon", "Wide", rec.data(), &size);
-        return rec;
-    };
-    std::vector<BYTE> saved = entry();
+    std::vector<BYTE> saved = Entry("Wide");
 
     HWND fresh = MakeFrame();
     ASSERT_TRUE(WinRestoreWindowPos("Tavrelon", "Wide", fresh));
@@ -126,7 +113,95 @@ TEST_F(WinPosTest, APositionOffTheScreenIsRestoredOnItAndTheEntryKept) {
     ASSERT_TRUE(WinQueryWindowPos(fresh, &swp));
     EXPECT_EQ(swp.x, 1024 - 200);
     EXPECT_EQ(swp.y, 768 - 80);
-    EXPECT_EQ(entry(), saved);
+    EXPECT_EQ(Entry("Wide"), saved);
+    // Stored again while it is shown there, it keeps the place it was saved at.
+    ASSERT_TRUE(WinStoreWindowPos("Tavrelon", "Wide", fresh));
+    EXPECT_EQ(Entry("Wide"), saved);
+}
+
+TEST_F(WinPosTest, TheHostsPlacementIsNotStoredAndTheUsersMoveIs) {
+    HWND frame = MakeFrame();
+    ASSERT_TRUE(WinSetWindowPos(frame, 0, 300, 10, 200, 80, SWP_MOVE | SWP_SIZE | SWP_SHOW));
+    ASSERT_TRUE(PumpUntilIdle());
+    ASSERT_TRUE(WinStoreWindowPos("Tavrelon", "Placed", frame));
+    std::vector<BYTE> saved = Entry("Placed");
+
+    // A window manager pushes it away from its panel when it shows.
+    HostMoves(frame, 300, 36, true);
+    EXPECT_EQ(At(frame).y, 36);
+    ASSERT_TRUE(WinStoreWindowPos("Tavrelon", "Placed", frame));
+    EXPECT_EQ(Entry("Placed"), saved);
+
+    // The user drags it through the window manager.
+    HostMoves(frame, 500, 400, false);
+    ASSERT_TRUE(WinStoreWindowPos("Tavrelon", "Placed", frame));
+    HWND fresh = MakeFrame();
+    ASSERT_TRUE(WinRestoreWindowPos("Tavrelon", "Placed", fresh));
+    EXPECT_EQ(At(fresh).x, 500);
+    EXPECT_EQ(At(fresh).y, 400);
+}
+
+// 1600 x 1000 -> 1024 x 768 -> 1600 x 1000, with charts near the top right and the bottom
+// right: on the small screen each is whole in view, afterwards each is back where it was, and
+// what is stored never changes.
+TEST_F(WinPosTest, AScreenThatShrinksAndGrowsAgainKeepsWindowsInViewAndBringsThemBack) {
+    Headless()->ChangeScreen(1600, 1000);
+    ASSERT_TRUE(PumpUntilIdle());
+    struct Chart {
+        const char* key;
+        POINTL at;
+        HWND frame = 0;
+        std::vector<BYTE> saved;
+    };
+    Chart charts[] = {{"Top right", {1340, 860}, 0, {}}, {"Bottom right", {1000, 100}, 0, {}}};
+    for (Chart& c : charts) {
+        c.frame = MakeFrame();
+        ASSERT_TRUE(
+            WinSetWindowPos(c.frame, 0, c.at.x, c.at.y, 250, 120, SWP_MOVE | SWP_SIZE | SWP_SHOW));
+        ASSERT_TRUE(WinStoreWindowPos("Tavrelon", c.key, c.frame));
+        c.saved = Entry(c.key);
+    }
+    Headless()->ChangeScreen(1024, 768);
+    ASSERT_TRUE(PumpUntilIdle());
+    for (Chart& c : charts) {
+        SCOPED_TRACE(c.key);
+        POINTL at = At(c.frame);
+        EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x + 250 <= 1024 && at.y + 120 <= 768)
+            << at.x << "," << at.y;
+        os2::display::HeadlessDriver::WindowState state;
+        ASSERT_TRUE(Headless()->QueryWindow(DriverWindow(c.frame), state));
+        EXPECT_EQ(state.info.rect.x, at.x);
+        EXPECT_EQ(state.info.rect.y, at.y);
+        ASSERT_TRUE(WinStoreWindowPos("Tavrelon", c.key, c.frame));
+        EXPECT_EQ(Entry(c.key), c.saved);
+    }
+    // The bottom one fitted as it was, measured from the bottom: it did not move.
+    EXPECT_EQ(At(charts[1].frame).y, 100);
+    Headless()->ChangeScreen(1600, 1000);
+    ASSERT_TRUE(PumpUntilIdle());
+    for (Chart& c : charts) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(At(c.frame).x, c.at.x);
+        EXPECT_EQ(At(c.frame).y, c.at.y);
+        ASSERT_TRUE(WinStoreWindowPos("Tavrelon", c.key, c.frame));
+        EXPECT_EQ(Entry(c.key), c.saved);
+    }
+}
+
+// Two monitors side by side, the right one smaller and aligned with the top: the corner below
+// it is on the screen but on no monitor.
+TEST_F(WinPosTest, AWindowSavedInTheCornerNoMonitorShowsIsRestoredOnTheMonitorBesideIt) {
+    Headless()->ChangeScreen(
+        1600, 1000,
+        {os2::display::Rect{0, 0, 1024, 1000}, os2::display::Rect{1024, 400, 576, 600}});
+    ASSERT_TRUE(PumpUntilIdle());
+    HWND old = MakeFrame();
+    ASSERT_TRUE(WinSetWindowPos(old, 0, 1300, 100, 200, 80, SWP_MOVE | SWP_SIZE));
+    ASSERT_TRUE(WinStoreWindowPos("Tavrelon", "Corner", old));
+    HWND fresh = MakeFrame();
+    ASSERT_TRUE(WinRestoreWindowPos("Tavrelon", "Corner", fresh));
+    EXPECT_EQ(At(fresh).x, 1300);
+    EXPECT_EQ(At(fresh).y, 400);
 }
 
 } // namespace
