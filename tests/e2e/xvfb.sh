@@ -1,6 +1,10 @@
 # Shell helpers for end-to-end tests of the real programs on a virtual X server.
 # Source it, then: xvfb_start [WIDTHxHEIGHT]; ...; the server stops when the script exits, and
 # so does every process the script added to E2E_PIDS (E2E_PIDS+=($!) after starting it).
+#   xephyr_start WIDTHxHEIGHT    instead of xvfb_start: a nested server (Xephyr inside an Xvfb)
+#                                whose screen changes size at run time, as a desktop's does
+#   screen_resize WIDTHxHEIGHT   gives the nested screen that size (RandR tells its clients)
+#                                and waits until it has it
 #   fresh_system                 points OS2_SYSTEM_ROOT at a new empty folder under $E2E_TMP
 #   wm_start openbox|xfwm4|icewm|metacity
 #                                starts that window manager (xfwm4 with its compositor; xfwm4
@@ -47,6 +51,29 @@ xvfb_start() {
     rm -f "$fdfile"
     mkdir -p "$E2E_ARTIFACTS"
     trap xvfb_stop EXIT
+}
+
+xephyr_start() {
+    local geometry=${1:-1600x1000} fdfile
+    xvfb_start 2560x1600
+    XEPHYR_HOST=$DISPLAY
+    fdfile=$(mktemp)
+    Xephyr -displayfd 3 -screen "$geometry" -resizeable -nolisten tcp -noreset \
+        3>"$fdfile" >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 test -s "$fdfile" || fail "Xephyr did not start"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
+}
+
+_screen_is() { xdpyinfo 2>/dev/null | grep -q "dimensions: *$1 pixels"; }
+
+# Xephyr follows the size of its window on the outer server.
+screen_resize() {
+    local window
+    window=$(DISPLAY=$XEPHYR_HOST xdotool search --name Xephyr | head -n1)
+    DISPLAY=$XEPHYR_HOST xdotool windowsize "$window" "${1%x*}" "${1#*x}"
+    wait_for 30 _screen_is "$1" || fail "the screen did not take the size $1"
 }
 
 xvfb_stop() {

@@ -5,6 +5,8 @@
 
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
+
 namespace os2::display::x11 {
 
 void X11Driver::WatchScreen() {
@@ -27,27 +29,35 @@ bool X11Driver::ReadScreen() {
     if (!XGetGeometry(display_, root_, &rootOfRoot, &x, &y, &width, &height, &border, &depth))
         return false;
     std::vector<Rect> monitors;
+    const int screenCx = static_cast<int>(width) / scale_;
     const int screenCy = static_cast<int>(height) / scale_;
     if (monitorsKnown_) {
         int count = 0;
         if (XRRMonitorInfo* info = XRRGetMonitors(display_, root_, True, &count)) {
+            // While the screen changes, a monitor may keep its old size for a moment: no
+            // monitor shows more than the screen.
             for (int i = 0; i < count; ++i) {
                 const XRRMonitorInfo& m = info[i];
-                int cy = m.height / scale_;
+                int left = std::max(m.x, 0), top = std::max(m.y, 0);
+                int right = std::min(m.x + m.width, static_cast<int>(width));
+                int bottom = std::min(m.y + m.height, static_cast<int>(height));
+                if (right <= left || bottom <= top)
+                    continue;
+                int cy = (bottom - top) / scale_;
                 monitors.push_back(
-                    Rect{m.x / scale_, screenCy - m.y / scale_ - cy, m.width / scale_, cy});
+                    Rect{left / scale_, screenCy - top / scale_ - cy, (right - left) / scale_, cy});
             }
             XRRFreeMonitors(info);
         }
     }
     if (monitors.empty())
-        monitors.push_back(Rect{0, 0, static_cast<int>(width) / scale_, screenCy});
+        monitors.push_back(Rect{0, 0, screenCx, screenCy});
     std::lock_guard guard(screenLock_);
     bool changed = static_cast<int>(width) != deviceWidth_ ||
                    static_cast<int>(height) != deviceHeight_ || monitors != monitors_;
     deviceWidth_ = static_cast<int>(width);
     deviceHeight_ = static_cast<int>(height);
-    screenWidth_ = deviceWidth_ / scale_;
+    screenWidth_ = screenCx;
     screenHeight_ = screenCy;
     monitors_ = std::move(monitors);
     return changed;

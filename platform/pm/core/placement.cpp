@@ -34,9 +34,12 @@ bool PlaceTopLevel(HWND hwnd, POINTL at) {
     if (!w || !w->top)
         return false;
     POINTL shown = KeepOnScreen(at, w->cx, w->cy, ScreenMonitors());
+    // Its clients hear of the move with the chosen place already in force (a chart stores it).
+    w->top->chosen = at;
+    w->top->placing = true;
     WinSetWindowPos(hwnd, 0, shown.x, shown.y, 0, 0, SWP_MOVE);
     if ((w = Win(hwnd)) && w->top)
-        w->top->chosen = at;
+        w->top->placing = false;
     return true;
 }
 

@@ -117,7 +117,7 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
     bool visible = Visible(w);
     bool moved = false, sized = false;
     LONG oldCx = w->cx, oldCy = w->cy;
-    if ((fl & SWP_MOVE) && w->top)
+    if ((fl & SWP_MOVE) && w->top && !w->top->placing)
         w->top->chosen = POINTL{x, y};
     if ((fl & SWP_MOVE) && (x != w->x || y != w->y)) {
         w->x = x;

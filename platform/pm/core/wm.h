@@ -111,9 +111,10 @@ constexpr LONG kMaxStoreSide = 8192;
 struct TopLevel {
     display::Surface store;
     display::WindowId driverId = 0;
-    RectList dirty;      // store coordinates, waiting to be presented
-    bool listed = false; // has an entry in the host's window list
-    POINTL chosen{};     // where the program or the user last put it (placement.cpp)
+    RectList dirty;       // store coordinates, waiting to be presented
+    bool listed = false;  // has an entry in the host's window list
+    POINTL chosen{};      // where the program or the user last put it (placement.cpp)
+    bool placing = false; // shown elsewhere than chosen by the layer itself: chosen stays
 };
 
 struct Window {

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The monitor's layout as the screen and a window manager treat it: charts laid out on a
+# 1600 x 1000 screen open there again under the window manager, whatever it does to them when
+# they show is not taken for the user's layout, a move the user makes is; the screen shrinks to
+# 1024 x 768 and every chart stays whole in view (and Settings opens on the screen it now has);
+# it grows back and every chart is back where it was. The profile's layout changes only with the
+# user's move.
+#   screen_e2e.sh none|openbox|icewm
+set -euo pipefail
+wm=${1:?window manager: none, openbox or icewm}
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+xephyr_start 1600x1000
+fresh_system
+
+monitor="${TAV_BUILD_DIR:?}/bin/tavrelon"
+charts=("Mem/Swap" "CPU/Swap" "IP Pkts" "IP Thru" "Tcp GvB")
+declare -A ids saved places
+
+on_fail() {
+    screenshot "$E2E_ARTIFACTS/screen-$wm-failed.png" || true
+    for name in "${charts[@]}"; do
+        [ -n "${ids[$name]:-}" ] && echo "$name at $(geometry "${ids[$name]}")" >&2
+    done
+    "$TAV_BUILD_DIR/bin/os2prf" list Tavrelon >&2 || true
+    tail -n 20 "$E2E_TMP"/*.out >&2 2>/dev/null || true
+}
+
+start_monitor() {
+    (cd "$TAV_BUILD_DIR/dist" && exec "$monitor") >>"$E2E_TMP/monitor.out" 2>&1 &
+    monitor_pid=$!
+    E2E_PIDS+=("$monitor_pid")
+    local name
+    for name in "${charts[@]}"; do
+        ids[$name]=$(wait_window "$name" 20) || fail "chart '$name' did not open"
+    done
+}
+
+stop_monitor() {
+    kill "$monitor_pid" 2>/dev/null || true
+    wait "$monitor_pid" 2>/dev/null || true
+}
+
+saved_place() { "$TAV_BUILD_DIR/bin/os2prf" get Tavrelon "$1" 2>/dev/null || true; }
+screen_size() { xdpyinfo | awk '/dimensions:/ {sub("x", " ", $2); print $2}'; }
+# Every chart whole on the screen as it is now.
+all_in_view() {
+    local name x y w h sw sh
+    read -r sw sh < <(screen_size)
+    for name in "${charts[@]}"; do
+        read -r x y w h < <(geometry "${ids[$name]}")
+        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] ||
+            return 1
+    done
+}
+all_at_places() {
+    local name
+    for name in "${charts[@]}"; do _at "${ids[$name]}" ${places[$name]} || return 1; done
+}
+profile_unchanged() {
+    local name
+    for name in "${charts[@]}"; do
+        [ "$(saved_place "$name")" = "${saved[$name]}" ] ||
+            fail "the place of '$name' in the profile changed $1"
+    done
+}
+
+# ---- A layout, made on the bare screen by moving the charts as a user would.
+start_monitor
+read -r _ _ cw ch < <(geometry "${ids[Mem/Swap]}")
+places=(["Mem/Swap"]="$((1600 - cw - 10)) $((1000 - ch - 10))" ["CPU/Swap"]="1000 100"
+    ["IP Pkts"]="20 20" ["IP Thru"]="20 $((1000 - ch - 10))" ["Tcp GvB"]="$((1600 - cw - 10)) 20")
+for name in "${charts[@]}"; do
+    before=$(saved_place "$name")
+    xdotool windowmove "${ids[$name]}" ${places[$name]}
+    _moved_and_saved() { [ "$(saved_place "$name")" != "$before" ]; }
+    wait_for 10 _moved_and_saved || fail "the move of '$name' was not kept"
+    saved[$name]=$(saved_place "$name")
+done
+stop_monitor
+
+# ---- Under the window manager the layout is back; its own placement is not kept as the
+# user's. A chart the user moves afterwards keeps its new place.
+[ "$wm" = none ] || wm_start "$wm"
+start_monitor
+wait_for 20 all_in_view || fail "not every chart is in view at the start"
+if [ "$wm" != icewm ]; then
+    wait_for 20 all_at_places || fail "the charts did not open at their places"
+fi
+# Once a move made after the start is kept, everything the window manager did before it has
+# been seen: the user moves IP Pkts a little, again until it is kept.
+_ip_pkts_kept() { [ "$(saved_place "IP Pkts")" != "${saved[IP Pkts]}" ]; }
+user_move() {
+    local x y
+    read -r x y < <(echo "${places[IP Pkts]}")
+    places[IP Pkts]="$((x + 40)) $((y + 10))"
+    xdotool windowmove "${ids[IP Pkts]}" ${places[IP Pkts]}
+    wait_for 2 _ip_pkts_kept
+}
+wait_for 30 user_move || fail "a move of IP Pkts by the user was not kept"
+saved[IP Pkts]=$(saved_place "IP Pkts")
+profile_unchanged "when the charts opened under $wm"
+
+# ---- The screen shrinks, and grows again.
+screen_resize 1024x768
+wait_for 20 all_in_view || fail "a chart is out of view on the 1024 x 768 screen"
+profile_unchanged "on the small screen"
+# A window opened now is placed for the screen as it is.
+read -r x y w h < <(geometry "${ids[IP Thru]}")
+xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
+settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no Settings"
+read -r x y w h < <(geometry "$settings")
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
+    fail "Settings opened at $x,$y (${w}x$h), not on the 1024 x 768 screen"
+
+screen_resize 1600x1000
+wait_for 20 all_at_places || fail "the charts did not go back to their places"
+profile_unchanged "on the large screen again"
+
+# ---- And the next start opens the layout the user made.
+stop_monitor
+start_monitor
+if [ "$wm" != icewm ]; then
+    wait_for 20 all_at_places || fail "the charts did not reopen at their places"
+fi
+profile_unchanged "at the next start"
+stop_monitor
+echo "PASS ($wm)"
