@@ -56,6 +56,14 @@ all_at_places() {
     local name
     for name in "${charts[@]}"; do _at "${ids[$name]}" ${places[$name]} || return 1; done
 }
+# Where the charts are shown now, for all_at_places.
+places_as_shown() {
+    local name x y
+    for name in "${charts[@]}"; do
+        read -r x y _ _ < <(geometry "${ids[$name]}")
+        places[$name]="$x $y"
+    done
+}
 profile_unchanged() {
     local name
     for name in "${charts[@]}"; do
@@ -100,7 +108,9 @@ wait_for 30 user_move || fail "a move of IP Pkts by the user was not kept"
 saved[IP Pkts]=$(saved_place "IP Pkts")
 profile_unchanged "when the charts opened under $wm"
 
-# ---- The screen shrinks, and grows again.
+# ---- The screen shrinks, and grows again: the charts go back where they were shown (icewm
+# keeps them off its task bar).
+places_as_shown
 screen_resize 1024x768
 wait_for 20 all_in_view || fail "a chart is out of view on the 1024 x 768 screen"
 profile_unchanged "on the small screen"
@@ -119,9 +129,8 @@ profile_unchanged "on the large screen again"
 # ---- And the next start opens the layout the user made.
 stop_monitor
 start_monitor
-if [ "$wm" != icewm ]; then
-    wait_for 20 all_at_places || fail "the charts did not reopen at their places"
-fi
+wait_for 20 all_at_places || fail "the charts did not reopen at their places"
+
 profile_unchanged "at the next start"
 stop_monitor
 echo "PASS ($wm)"
