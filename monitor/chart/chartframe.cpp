@@ -85,3 +85,11 @@ BOOL RestoreChartPosition(HWND frame) {
     WinRestoreWindowPos(MONITOR_APP_NAME, key.data(), frame);
     return TRUE;
 }
+
+void SetChartReadoutForms(HWND client, ReadoutForm upper, ReadoutForm lower) {
+    auto* data = static_cast<ChartData*>(WinQueryWindowPtr(client, 0));
+    if (!data)
+        return;
+    WinSendMsg(data->upperReadout, RDM_SETFORM, MPFROMLONG(upper), MPVOID);
+    WinSendMsg(data->lowerReadout, RDM_SETFORM, MPFROMLONG(lower), MPVOID);
+}

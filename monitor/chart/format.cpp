@@ -2,6 +2,7 @@
 // machines we run on, so FormatSize goes on past G in the same pattern.
 #include "format.h"
 
+#include <cstdio>
 #include <cstring>
 
 PSZ FormatCount(PSZ buffer, uint64_t value, PCSZ suffix) {
@@ -56,4 +57,29 @@ PSZ FormatSize(PSZ buffer, uint64_t value) {
         shift -= 10;
     }
     return FormatCount(buffer, value, "");
+}
+
+uint64_t ReadoutNameValue(const char* name) {
+    uint64_t value = 0;
+    for (int i = 0; i < 8 && name[i]; ++i)
+        value |= uint64_t(uint8_t(name[i])) << (8 * i);
+    return value;
+}
+
+PSZ FormatReadout(PSZ buffer, uint64_t value, ReadoutForm form) {
+    switch (form) {
+    case READOUT_SIZE:
+        return FormatSize(buffer, value);
+    case READOUT_PERCENT:
+        return FormatCount(buffer, value, "%");
+    case READOUT_CELSIUS: // a temperature may be below zero
+        std::snprintf(buffer, FORMAT_BUFFER_SIZE, "%d\u00b0C", int(int32_t(value)));
+        return buffer;
+    case READOUT_NAME:
+        for (int i = 0; i < 8; ++i)
+            buffer[i] = char(value >> (8 * i));
+        buffer[8] = '\0';
+        return buffer;
+    }
+    return FormatSize(buffer, value);
 }

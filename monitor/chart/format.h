@@ -11,3 +11,18 @@
 PSZ FormatCount(PSZ buffer, uint64_t value, PCSZ suffix);
 PSZ FormatScaled(PSZ buffer, uint64_t value, uint64_t unit, PCSZ suffix);
 PSZ FormatSize(PSZ buffer, uint64_t value);
+
+// How a read-out writes its value: the compact size of FormatSize (the form of the first five
+// chart kinds), whole per cent, whole degrees Celsius, or a short name carried in the value.
+typedef enum _ReadoutForm {
+    READOUT_SIZE,
+    READOUT_PERCENT,
+    READOUT_CELSIUS,
+    READOUT_NAME
+} ReadoutForm;
+
+// A name as a READOUT_NAME value: its first 8 characters.
+uint64_t ReadoutNameValue(const char* name);
+
+// The text of a read-out's value in its form.
+PSZ FormatReadout(PSZ buffer, uint64_t value, ReadoutForm form);

@@ -26,7 +26,7 @@ static void PaintReadout(HWND hwnd, const ReadoutData* data) {
     char text[FORMAT_BUFFER_SIZE];
     HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
     WinQueryWindowRect(hwnd, &rcl);
-    FormatSize(text, data ? data->value : 0);
+    FormatReadout(text, data ? data->value : 0, data ? data->form : READOUT_SIZE);
     WinDrawText(hps, -1, text, &rcl, data ? LONG(data->colour) : CLR_BACKGROUND, CLR_BACKGROUND,
                 DT_CENTER | DT_VCENTER | DT_ERASERECT);
     WinEndPaint(hps);
@@ -56,6 +56,11 @@ MRESULT EXPENTRY ChartNumberWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         }
         return MRFROMLONG(0);
     }
+
+    case RDM_SETFORM:
+        if (data)
+            data->form = ReadoutForm(LONGFROMMP(mp1));
+        return MRFROMLONG(0);
 
     case WM_PAINT:
         PaintReadout(hwnd, data);

@@ -66,7 +66,8 @@ MRESULT EXPENTRY SettingsDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinShowWindow(hwnd, TRUE);
         for (ULONG i = 0; i < MonitorWindowCount; ++i)
             (void)WinCheckButton(hwnd, MonitorWindowTable[i].id,
-                                 LOUSHORT(ReadWindowSwitch(MonitorWindowTable[i].profileKey)));
+                                 LOUSHORT(ReadWindowSwitch(MonitorWindowTable[i].profileKey,
+                                                           MonitorWindowTable[i].missingSwitch)));
         InitWindowHelp(hwnd);
         return (MRESULT)TRUE;
     }

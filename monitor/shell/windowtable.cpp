@@ -24,6 +24,7 @@ void StopChart(HAB, const MonitorWindowEntry& entry) {
 
 constexpr ULONG kLocalStack = 16384;
 constexpr ULONG kNetStack = 32768;
+constexpr ULONG kKernelStack = 65536; // the readers of the kernel's files walk sysfs
 
 } // namespace
 
@@ -84,6 +85,47 @@ const MonitorWindowEntry MonitorWindowTable[] = {
                .stackSize = kNetStack,
                .usable = TCPUsable,
                .feeder = TcpGvBThread}},
+    // Kinds added since the first five are off until the user switches them on, so a first
+    // start opens the same five.
+    {.id = IDC_CPUALL,
+     .profileKey = "CpuAllWindow",
+     .missingSwitch = 0,
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "CPU All",
+               .frameId = IDF_CPUALL,
+               .scale = {.fixed = 100},
+               .stackSize = kKernelStack,
+               .usable = CpuStatUsable,
+               .feeder = CpuAllThread,
+               .hostFeeder = NoFiguresThread,
+               .upperForm = READOUT_PERCENT}},
+    {.id = IDC_DISKIO,
+     .profileKey = "DiskIOWindow",
+     .missingSwitch = 0,
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "Disk I/O",
+               .frameId = IDF_DISKIO,
+               .scale = {.step = 100},
+               .stackSize = kKernelStack,
+               .usable = DiskStatsUsable,
+               .feeder = DiskIOThread,
+               .hostFeeder = NoFiguresThread}},
+    {.id = IDC_TEMP,
+     .profileKey = "TempWindow",
+     .missingSwitch = 0,
+     .start = StartChart,
+     .stop = StopChart,
+     .chart = {.title = "Temp",
+               .frameId = IDF_TEMP,
+               .scale = {.fixed = 120},
+               .stackSize = kKernelStack,
+               .usable = HostFiguresReady,
+               .feeder = TempThread,
+               .hostFeeder = NoFiguresThread,
+               .upperForm = READOUT_CELSIUS,
+               .lowerForm = READOUT_NAME}},
 };
 const ULONG MonitorWindowCount = sizeof MonitorWindowTable / sizeof MonitorWindowTable[0];
 
@@ -94,8 +136,8 @@ const ChartKind* ChartKindOf(PCSZ profileKey) {
     return nullptr;
 }
 
-LONG ReadWindowSwitch(PCSZ profileKey) {
-    return PrfQueryProfileInt(HINI_USERPROFILE, MONITOR_APP_NAME, profileKey, 1);
+LONG ReadWindowSwitch(PCSZ profileKey, LONG missing) {
+    return PrfQueryProfileInt(HINI_USERPROFILE, MONITOR_APP_NAME, profileKey, missing);
 }
 
 void WriteWindowSwitch(PCSZ profileKey, BOOL on) {
@@ -106,7 +148,7 @@ void WriteWindowSwitch(PCSZ profileKey, BOOL on) {
 ULONG LaunchWindows(HAB hab, const MonitorWindowEntry* table, ULONG count) {
     ULONG started = 0;
     for (ULONG i = 0; i < count; ++i) {
-        if (ReadWindowSwitch(table[i].profileKey) == 0)
+        if (ReadWindowSwitch(table[i].profileKey, table[i].missingSwitch) == 0)
             continue;
         if (table[i].start(hab, table[i])) {
             ++started;

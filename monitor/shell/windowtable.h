@@ -9,8 +9,9 @@
 #include <os2.h>
 
 typedef struct _MonitorWindowEntry {
-    USHORT id;       // check box of the entry in the settings dialog
-    PCSZ profileKey; // switch key under MONITOR_APP_NAME
+    USHORT id;              // check box of the entry in the settings dialog
+    PCSZ profileKey;        // switch key under MONITOR_APP_NAME
+    LONG missingSwitch = 1; // what a missing or unreadable switch reads
     // Opens the window and starts its feeder; non-zero on success.
     ULONG (*start)(HAB, const struct _MonitorWindowEntry&);
     // Returns once the feeder has ended.
@@ -24,8 +25,9 @@ extern const ULONG MonitorWindowCount;
 // The chart kind whose switch is profileKey; null for none.
 const ChartKind* ChartKindOf(PCSZ profileKey);
 
-// The switch of an entry: 1 (on) when the key is missing or unreadable.
-LONG ReadWindowSwitch(PCSZ profileKey);
+// The switch of an entry: missing (1, on, for the first five) when the key is missing or
+// unreadable.
+LONG ReadWindowSwitch(PCSZ profileKey, LONG missing = 1);
 // Writes "1" or "0"; a failed write sounds a tone and is otherwise ignored.
 void WriteWindowSwitch(PCSZ profileKey, BOOL on);
 

@@ -2,6 +2,8 @@
 #include "chartkinds.h"
 
 #include "../chart/chartframe.h"
+#include "kernel/cpuload.h"
+#include "kernel/diskio.h"
 #include "remote/hostfigures.h"
 #include "remote/remotehost.h"
 #include "tcpip.h"
@@ -14,6 +16,7 @@ ULONG StartChartKind(HAB hab, const ChartKind& kind) {
     HWND client = NULLHANDLE;
     if (!CreateChartFrame(hab, ChartTitle(kind.title), &client, kind.frameId))
         return 0;
+    SetChartReadoutForms(client, kind.upperForm, kind.lowerForm);
     StartFeeder(kind, RemoteHostName() && kind.hostFeeder ? kind.hostFeeder : kind.feeder, client);
     return 1;
 }
@@ -39,4 +42,15 @@ BOOL TCPUsable() {
         return TCPAccessUsable();
     TcpReading r;
     return GetTCP(&r);
+}
+
+// On a watched host these kinds take the agent's figures, or show "LOST" without them.
+BOOL CpuStatUsable() {
+    CpuStat stat;
+    return RemoteHostName() ? HostFiguresUsable() : ReadCpuStat("", &stat);
+}
+
+BOOL DiskStatsUsable() {
+    DiskBytes bytes;
+    return RemoteHostName() ? HostFiguresUsable() : ReadDiskBytes("", &bytes);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "feeders.h"
+#include "format.h"
 
 #include <os2.h>
 
@@ -17,13 +18,27 @@ struct ChartKind {
     USHORT frameId = 0;    // frame id, also its help panel
     ChartScale scale = {}; // the CHM_SCALE its feeder posts first
     ULONG stackSize = 0;   // of the feeder thread
-    BOOL (*usable)
+    BOOL(*usable)
     () = nullptr; // its figures can be read; asked on the main thread before the frame
-    ChartFeeder feeder = nullptr;     // samples this machine
-    ChartFeeder hostFeeder = nullptr; // samples a watched host; null: feeder does both
+    ChartFeeder feeder = nullptr; // samples this machine
+    ChartFeeder hostFeeder = nullptr;
+    ReadoutForm upperForm = READOUT_SIZE; // how the read-outs write their figures
+    ReadoutForm lowerForm = READOUT_SIZE; // samples a watched host; null: feeder does both
     // Written by the feeder and its stop while the table around them stays constant.
     mutable FeederFlags flags = {};
 };
+
+// The whole protocol around a feeder's period: running, the kind's scale, then period() and a
+// sleep until a stop is asked for, then the end.
+template <typename Period> void FeedEveryPeriod(HWND client, const ChartKind& kind, Period period) {
+    kind.flags.running = 1;
+    PostScale(client, kind);
+    do {
+        period();
+        DosSleep(FeederPeriodMs);
+    } while (kind.flags.stopRequested == 0);
+    EndFeeder(&kind.flags, client);
+}
 
 ULONG StartChartKind(HAB hab, const ChartKind& kind);
 void StopChartKind(const ChartKind& kind);
@@ -33,3 +48,5 @@ void StopChartKind(const ChartKind& kind);
 BOOL HostFiguresReady();
 BOOL IPUsable();
 BOOL TCPUsable();
+BOOL CpuStatUsable();
+BOOL DiskStatsUsable();

@@ -17,6 +17,9 @@ struct ChartKind;
 // kind's flags ask it to stop.
 typedef void (*ChartFeeder)(HWND client, const ChartKind& kind);
 
+// A feeder samples its source about every this many milliseconds.
+constexpr ULONG FeederPeriodMs = 2000;
+
 // Starts a feeder thread on the chart's client, with the kind's stack. running is set before
 // the thread starts, so a stop that follows at once still finds the feeder and waits for it.
 void StartFeeder(const ChartKind& kind, ChartFeeder feeder, HWND client);

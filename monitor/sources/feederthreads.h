@@ -10,3 +10,8 @@ void MemoryThread(HWND client, const ChartKind& kind);
 void IPPktsThread(HWND client, const ChartKind& kind);
 void IPThruThread(HWND client, const ChartKind& kind);
 void TcpGvBThread(HWND client, const ChartKind& kind);
+void CpuAllThread(HWND client, const ChartKind& kind);
+void DiskIOThread(HWND client, const ChartKind& kind);
+void TempThread(HWND client, const ChartKind& kind);
+// The feeder of a kind whose figures a watched host does not give: it posts none.
+void NoFiguresThread(HWND client, const ChartKind& kind);

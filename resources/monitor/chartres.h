@@ -41,6 +41,9 @@
 #define IDC_STARTUP_ABOUT 209
 #define IDB_SETTINGS_HELP 210
 #define IDC_MEMSWAP 211
+#define IDC_CPUALL 212
+#define IDC_DISKIO 213
+#define IDC_TEMP 214
 
 // Chart frames (their help panels too).
 #define IDF_CPUSWAP 110
@@ -48,6 +51,9 @@
 #define IDF_IPTHRU 130
 #define IDF_TCPGVB 140
 #define IDF_MEMSWAP 150
+#define IDF_CPUALL 160
+#define IDF_DISKIO 170
+#define IDF_TEMP 180
 
 // Makes sure the monitor's resource table is part of the program; the dialogs call it before
 // they load a template.

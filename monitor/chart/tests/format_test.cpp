@@ -81,3 +81,24 @@ TEST(FormatCount, SeparatorsAndSuffix) {
 }
 
 } // namespace
+
+TEST(FormatReadout, EachForm) {
+    const struct {
+        uint64_t value;
+        ReadoutForm form;
+        const char* text;
+    } cases[] = {
+        {1075, READOUT_SIZE, "1.05K"},
+        {87, READOUT_PERCENT, "87%"},
+        {0, READOUT_PERCENT, "0%"},
+        {54, READOUT_CELSIUS, "54\u00b0C"},
+        {uint64_t(-7), READOUT_CELSIUS, "-7\u00b0C"}, // a LONG posted as a pointer-sized value
+        {ReadoutNameValue("core"), READOUT_NAME, "core"},
+        {ReadoutNameValue("x86_pkg_temp"), READOUT_NAME, "x86_pkg_"},
+        {ReadoutNameValue(""), READOUT_NAME, ""},
+    };
+    for (const auto& c : cases) {
+        char buffer[FORMAT_BUFFER_SIZE];
+        EXPECT_STREQ(FormatReadout(buffer, c.value, c.form), c.text) << c.text;
+    }
+}

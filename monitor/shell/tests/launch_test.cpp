@@ -26,11 +26,11 @@ ULONG StartLast(HAB, const MonitorWindowEntry&) {
 void StopNothing(HAB, const MonitorWindowEntry&) {}
 
 const MonitorWindowEntry TestTable[] = {
-    {1, "FirstWindow", StartFirst, StopNothing, {}},
-    {2, "SecondWindow", StartSecond, StopNothing, {}},
-    {3, "BrokenWindow", StartBroken, StopNothing, {}},
-    {4, "OtherBrokenWindow", StartBroken, StopNothing, {}},
-    {5, "LastWindow", StartLast, StopNothing, {}},
+    {1, "FirstWindow", 1, StartFirst, StopNothing, {}},
+    {2, "SecondWindow", 1, StartSecond, StopNothing, {}},
+    {3, "BrokenWindow", 1, StartBroken, StopNothing, {}},
+    {4, "OtherBrokenWindow", 1, StartBroken, StopNothing, {}},
+    {5, "LastWindow", 1, StartLast, StopNothing, {}},
 };
 
 class Launch : public HeadlessDesktop {

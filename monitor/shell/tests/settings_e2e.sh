@@ -53,10 +53,10 @@ echo "Settings at $sx,$sy ${sw}x$sh"
 check_clear_of_title "Settings" "$settings" "$E2E_ARTIFACTS/settings_e2e-opened.png" ||
     fail "Settings"
 
-# Its "IP ~Thru" box: (12, 36) in dialog units of 2 x 2 pixels from the lower-left corner of
+# Its "IP ~Thru" box: (12, 72) in dialog units of 2 x 2 pixels from the lower-left corner of
 # the area inside the 3-pixel border; 12 pixels into it, half its 20-pixel height up.
 box_x=$((sx + 3 + 24 + 12))
-box_y=$((sy + sh - 3 - 72 - 10))
+box_y=$((sy + sh - 3 - 144 - 10))
 xdotool mousemove "$box_x" "$box_y" click 1
 wait_shown "IP Thru" 0 15 || fail "IP Thru is still there after switching it off"
 value=$("$TAV_BUILD_DIR/bin/os2prf" get Tavrelon IPThruWindow) || fail "IPThruWindow not written"

@@ -35,20 +35,22 @@ class SettingsDialog : public MonitorSystem {
     }
 };
 
-TEST_F(SettingsDialog, OpensAtThreeQuartersWithEveryBoxOnForAFreshProfile) {
+TEST_F(SettingsDialog, OpensAtThreeQuartersWithTheFirstSixBoxesOnForAFreshProfile) {
     HWND dlg = OpenSettingsDialog();
     ASSERT_NE(dlg, NULLHANDLE);
-    // The template's 180 x 224 pixels lie inside the 3-pixel dialog border and below the
-    // 20-pixel title bar, so the dialog is 186 x 250 and is placed by that size.
+    // The template's 180 x 296 pixels lie inside the 3-pixel dialog border and below the
+    // 20-pixel title bar, so the dialog is 186 x 322 and is placed by that size.
     SWP swp = Pos(dlg);
     EXPECT_EQ(swp.cx, 186);
-    EXPECT_EQ(swp.cy, 250);
+    EXPECT_EQ(swp.cy, 322);
     EXPECT_EQ(swp.x, 627); // (1024 - 186) / 4 * 3
-    EXPECT_EQ(swp.y, 259); // (768 - 250) / 2
+    EXPECT_EQ(swp.y, 223); // (768 - 322) / 2
     std::vector<std::string> covered = os2::testing::ControlsUnderFrame(dlg);
     EXPECT_TRUE(covered.empty()) << covered.front();
+    // The about window and the first five charts; the kinds added since are off until switched on.
     for (ULONG i = 0; i < MonitorWindowCount; ++i)
-        EXPECT_EQ(Check(dlg, MonitorWindowTable[i].id), 1u) << MonitorWindowTable[i].id;
+        EXPECT_EQ(Check(dlg, MonitorWindowTable[i].id), i < 6 ? 1u : 0u)
+            << MonitorWindowTable[i].id;
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, IDB_DISMISS));
     EXPECT_NE(WinQueryHelpInstance(dlg), NULLHANDLE);
 
@@ -81,7 +83,7 @@ TEST_F(SettingsOnOddScreen, DividesBeforeItMultiplies) {
     HWND dlg = OpenSettingsDialog();
     ASSERT_NE(dlg, NULLHANDLE);
     EXPECT_EQ(Pos(dlg).x, 627); // 839 / 4 = 209, times 3; not 839 * 3 / 4 = 629
-    EXPECT_EQ(Pos(dlg).y, 259); // 519 / 2
+    EXPECT_EQ(Pos(dlg).y, 223); // 447 / 2
     WinDestroyWindow(dlg);
 }
 
@@ -102,6 +104,50 @@ TEST_F(SettingsDialog, TheLastBoxOnCannotBeSwitchedOff) {
     EXPECT_EQ(boxes[0].id, 0u);
     EXPECT_EQ(boxes[0].style, (ULONG)(MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL));
     EXPECT_EQ(Switch("AboutWindow"), "1");
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(SettingsDialog, TheLastBoxOnMayBeOneOfTheAddedKinds) {
+    SetAllSwitches("0");
+    PrfWriteProfileString(HINI_USERPROFILE, MONITOR_APP_NAME, "TempWindow", "1");
+    HWND dlg = OpenSettingsDialog();
+    EXPECT_EQ(Check(dlg, IDC_TEMP), 1u);
+    Click(dlg, IDC_TEMP);
+    EXPECT_EQ(Check(dlg, IDC_TEMP), 1u);
+    auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Tavrelon *Requires* At Least One Window");
+    EXPECT_EQ(Switch("TempWindow"), "1");
+
+    // With another box on, it goes off.
+    Click(dlg, IDC_STARTUP_ABOUT);
+    Click(dlg, IDC_TEMP);
+    EXPECT_EQ(Check(dlg, IDC_TEMP), 0u);
+    EXPECT_EQ(Switch("TempWindow"), "0");
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(SettingsDialog, TheAddedKindsSwitchTheirChartsOnAndOff) {
+    HWND dlg = OpenSettingsDialog();
+    const struct {
+        ULONG box;
+        PCSZ key;
+        PCSZ title;
+    } kinds[] = {{IDC_CPUALL, "CpuAllWindow", "CPU All"},
+                 {IDC_DISKIO, "DiskIOWindow", "Disk I/O"},
+                 {IDC_TEMP, "TempWindow", "Temp"}};
+    for (const auto& kind : kinds) {
+        EXPECT_EQ(TopLevelTitled(kind.title), NULLHANDLE) << kind.title;
+        Click(dlg, kind.box);
+        EXPECT_EQ(Switch(kind.key), "1");
+        HWND chart = TopLevelTitled(kind.title);
+        ASSERT_NE(chart, NULLHANDLE) << kind.title;
+        Click(dlg, kind.box); // waits for the feeder to end
+        EXPECT_EQ(Switch(kind.key), "0");
+        Run(300);
+        EXPECT_FALSE(WinIsWindow(hab_, chart)) << kind.title;
+    }
+    EXPECT_TRUE(Boxes().empty());
     WinDestroyWindow(dlg);
 }
 

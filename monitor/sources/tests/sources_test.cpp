@@ -9,7 +9,6 @@
 #include "sourcesystem.h"
 #include "tcpip.h"
 
-#include <chrono>
 
 using SourcesOnSystem = FreshSystem;
 

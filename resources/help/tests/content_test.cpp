@@ -35,7 +35,7 @@ void ExpectPanels(const HelpFile& file, std::initializer_list<uint32_t> ids) {
 TEST(HelpContent, MonitorLibraryHasAPanelForEveryWindow) {
     HelpFile file = Load("tavrelon.hlp");
     EXPECT_EQ(file.kind, FileKind::Library);
-    ExpectPanels(file, {100, 110, 120, 130, 140, 150, 200});
+    ExpectPanels(file, {100, 110, 120, 130, 140, 150, 160, 170, 180, 200});
 }
 
 TEST(HelpContent, CpuSwapPanelSaysWhatAWatchedHostsChartShows) {
