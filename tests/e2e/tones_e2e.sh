@@ -58,9 +58,9 @@ read -r x y w h < <(geometry "$thru")
 xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
 settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no Settings"
 read -r sx sy sw sh < <(geometry "$settings")
-# Its "IP ~Thru" box: (12, 36) in dialog units of 2 x 2 pixels from the lower-left corner of
+# Its "IP ~Thru" box: (12, 72) in dialog units of 2 x 2 pixels from the lower-left corner of
 # the area inside the 3-pixel border; 12 pixels into it, half its 20-pixel height up.
-xdotool mousemove $((sx + 3 + 24 + 12)) $((sy + sh - 3 - 72 - 10)) click 1
+xdotool mousemove $((sx + 3 + 24 + 12)) $((sy + sh - 3 - 144 - 10)) click 1
 wait_shown "IP Thru" 0 15 || fail "IP Thru is still there after switching it off"
 wait_lines "$E2E_TMP/bells" '^110 1000$' 1 10 || fail "no 110 Hz / 1000 ms tone for the profile"
 [ "$("$prf" get Tavrelon IPThruWindow)" = 1 ] || fail "the refused write changed the profile"
