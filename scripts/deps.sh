@@ -11,6 +11,7 @@ case "${1:-run}" in
                    openbox xfwm4 icewm metacity xserver-xephyr wmctrl dbus dpkg-dev file lintian desktop-file-utils appstream
                    man-db x11-xserver-utils)
         packages+=(iproute2 nftables ethtool util-linux) # network namespaces, packet loss
+        packages+=(sway xwayland wayvnc)                 # a Wayland desktop, its pointer by VNC
         packages+=(snmpd snmp) ;;                        # an SNMP agent to watch
 esac
 

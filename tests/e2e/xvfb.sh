@@ -5,6 +5,15 @@
 #                                whose screen changes size at run time, as a desktop's does
 #   screen_resize WIDTHxHEIGHT   gives the nested screen that size (RandR tells its clients)
 #                                and waits until it has it
+#   sway_start WIDTHxHEIGHT      instead of xvfb_start: sway, headless, with XWayland; as root
+#                                it runs as a user made for the test (sway refuses root) and
+#                                removed after it; skips (77) saying why where it cannot run.
+#                                DISPLAY is its XWayland
+#   sway_input STEP...           the user's hand on sway's own pointer and keyboard (steps of
+#                                tests/e2e/rfbinput.py: "move X Y", "down X Y", "up X Y",
+#                                "key F1", "pause S")
+#   sway_msg ARGS...             asks sway (swaymsg), e.g. for a rule of its config
+#   skip REASON                  ends the test as skipped (77), saying why
 #   fresh_system                 points OS2_SYSTEM_ROOT at a new empty folder under $E2E_TMP
 #   wm_start openbox|xfwm4|icewm|metacity
 #                                starts that window manager (xfwm4 with its compositor; xfwm4
@@ -76,12 +85,83 @@ screen_resize() {
     wait_for 30 _screen_is "$1" || fail "the screen did not take the size $1"
 }
 
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+# sway will not run as root: as root it runs as a user made for the test, removed after it.
+sway_start() {
+    local geometry=${1:-1280x800} port
+    for tool in sway Xwayland wayvnc swaymsg xhost; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    mkdir -p "$E2E_ARTIFACTS"
+    trap xvfb_stop EXIT
+    SWAY_DIR=$(mktemp -d)
+    chmod 755 "$SWAY_DIR"
+    SWAY_AS=()
+    if [ "$(id -u)" -eq 0 ]; then
+        SWAY_USER=tavdesk2s$$
+        useradd --system --no-create-home --home-dir "$SWAY_DIR" --shell /usr/sbin/nologin \
+            "$SWAY_USER" >/dev/null 2>&1 || skip "no user could be made to run sway as (not root)"
+        SWAY_AS=(runuser -u "$SWAY_USER" --)
+    fi
+    mkdir -m 700 "$SWAY_DIR/run"
+    [ -z "${SWAY_USER:-}" ] || chown "$SWAY_USER" "$SWAY_DIR/run"
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    # XWayland lets in only its own user: the tests' tools come in as root. wayvnc gives the
+    # seat a pointer and a keyboard, driven through it as a user's hand.
+    cat >"$SWAY_DIR/config" <<CONFIG
+xwayland force
+output HEADLESS-1 resolution $geometry
+exec sh -c 'until xhost +si:localuser:root >/dev/null 2>&1; do sleep 0.1; done; echo \$DISPLAY >$SWAY_DIR/run/display'
+exec wayvnc 127.0.0.1 $port
+CONFIG
+    "${SWAY_AS[@]}" env -i PATH=/usr/bin:/bin HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$SWAY_DIR/config" >"$SWAY_DIR/sway.out" 2>&1 &
+    SWAY_PID=$!
+    wait_for 30 test -s "$SWAY_DIR/run/display" || fail "sway's XWayland did not start"
+    export DISPLAY=$(cat "$SWAY_DIR/run/display")
+    SWAY_PORT=$port
+    wait_for 20 _sway_ready || fail "sway did not start: $(tail -n 5 "$SWAY_DIR/sway.out")"
+}
+
+_sway_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+        python3 -c "import socket; socket.create_connection(('127.0.0.1', $SWAY_PORT), 1)" 2>/dev/null
+}
+
+sway_msg() {
+    "${SWAY_AS[@]}" env XDG_RUNTIME_DIR="$SWAY_DIR/run" SWAYSOCK="$(ls "$SWAY_DIR"/run/sway-ipc.*.sock)" \
+        swaymsg "$@"
+}
+
+sway_input() {
+    python3 "${TAV_SOURCE_DIR:?}/tests/e2e/rfbinput.py" "$SWAY_PORT" "$@"
+}
+
+_sway_user_gone() { ! pgrep -u "$SWAY_USER" >/dev/null; }
+
+sway_stop() {
+    local pid
+    kill "$SWAY_PID" 2>/dev/null || true
+    if [ -n "${SWAY_USER:-}" ]; then
+        for pid in $(pgrep -u "$SWAY_USER"); do kill "$pid" 2>/dev/null || true; done
+        wait_for 10 _sway_user_gone || true
+        userdel "$SWAY_USER" 2>/dev/null || true
+    fi
+    rm -rf "$SWAY_DIR"
+}
+
 xvfb_stop() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${E2E_GROUPS[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
     for pid in "${E2E_GROUPS[@]}"; do wait_for 10 _group_ended "$pid" || true; done
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    [ -n "${SWAY_DIR:-}" ] && sway_stop
     [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
     return 0
 }

@@ -44,8 +44,9 @@ bool X11Driver::ReadScreen() {
                 if (right <= left || bottom <= top)
                     continue;
                 int cy = (bottom - top) / scale_;
-                monitors.push_back(
-                    Rect{left / scale_, screenCy - top / scale_ - cy, (right - left) / scale_, cy});
+                Rect r{left / scale_, screenCy - top / scale_ - cy, (right - left) / scale_, cy};
+                // The primary monitor first: what belongs to no window opens there.
+                monitors.insert(m.primary ? monitors.begin() : monitors.end(), r);
             }
             XRRFreeMonitors(info);
         }

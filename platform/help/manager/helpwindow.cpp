@@ -248,49 +248,51 @@ HWND TopLevelOf(HWND hwnd) {
 }
 
 // Beside the reference window, never over it: to its right when there is room, else to its
-// left, else below or above it, always on the screen. Where no side holds the whole window it
-// takes the side with the most room, narrowed or shortened to fit there.
+// left, else below or above it, always on the monitor it is on. Where no side holds the whole
+// window it takes the side with the most room, narrowed or shortened to fit there.
 void PlaceBeside(HWND frame, HWND reference) {
-    LONG cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-    LONG cyScreen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    LONG cx = std::min(kWidth, cxScreen), cy = std::min(kHeight, cyScreen);
-    LONG x = (cxScreen - cx) / 2, y = (cyScreen - cy) / 2;
+    RECTL m = os2::pm::MonitorOfWindow(reference ? reference : WinQueryActiveWindow(HWND_DESKTOP));
+    LONG cxMonitor = m.xRight - m.xLeft, cyMonitor = m.yTop - m.yBottom;
+    LONG cx = std::min(kWidth, cxMonitor), cy = std::min(kHeight, cyMonitor);
+    LONG x = (cxMonitor - cx) / 2, y = (cyMonitor - cy) / 2;
     SWP ref;
     if (reference != NULLHANDLE && WinQueryWindowPos(reference, &ref)) {
-        LONG left = std::clamp<LONG>(ref.x, 0, cxScreen);
-        LONG right = std::clamp<LONG>(cxScreen - (ref.x + ref.cx), 0, cxScreen);
-        LONG below = std::clamp<LONG>(ref.y, 0, cyScreen);
-        LONG above = std::clamp<LONG>(cyScreen - (ref.y + ref.cy), 0, cyScreen);
+        ref.x -= m.xLeft; // from here on, places on the monitor
+        ref.y -= m.yBottom;
+        LONG left = std::clamp<LONG>(ref.x, 0, cxMonitor);
+        LONG right = std::clamp<LONG>(cxMonitor - (ref.x + ref.cx), 0, cxMonitor);
+        LONG below = std::clamp<LONG>(ref.y, 0, cyMonitor);
+        LONG above = std::clamp<LONG>(cyMonitor - (ref.y + ref.cy), 0, cyMonitor);
         // Beside it, the tops line up; under or over it, the left edges do.
-        LONG besideY = std::clamp<LONG>(ref.y + ref.cy - cy, 0, cyScreen - cy);
-        LONG underX = std::clamp<LONG>(ref.x, 0, cxScreen - cx);
+        LONG besideY = std::clamp<LONG>(ref.y + ref.cy - cy, 0, cyMonitor - cy);
+        LONG underX = std::clamp<LONG>(ref.x, 0, cxMonitor - cx);
         if (right >= cx) {
-            x = cxScreen - right, y = besideY;
+            x = cxMonitor - right, y = besideY;
         } else if (left >= cx) {
             x = left - cx, y = besideY;
         } else if (below >= cy) {
             x = underX, y = below - cy;
         } else if (above >= cy) {
-            x = underX, y = cyScreen - above;
+            x = underX, y = cyMonitor - above;
         } else {
             // The side with the most room, by the share of the window it holds.
             double sideShare = static_cast<double>(std::max(left, right)) / cx;
             double rowShare = static_cast<double>(std::max(below, above)) / cy;
             if (sideShare >= rowShare && std::max(left, right) >= kMinWidth) {
                 cx = std::max(left, right);
-                x = right >= left ? cxScreen - right : 0;
+                x = right >= left ? cxMonitor - right : 0;
                 y = besideY;
             } else if (std::max(below, above) >= kMinHeight) {
                 cy = std::max(below, above);
                 x = underX;
-                y = below >= above ? 0 : cyScreen - above;
+                y = below >= above ? 0 : cyMonitor - above;
             } else {
-                x = cxScreen - cx; // too little room anywhere: on the screen, over it
+                x = cxMonitor - cx; // too little room anywhere: on the monitor, over it
                 y = besideY;
             }
         }
     }
-    WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy,
+    WinSetWindowPos(frame, HWND_TOP, m.xLeft + x, m.yBottom + y, cx, cy,
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
 }
 

@@ -45,10 +45,13 @@ bool PlaceTopLevel(HWND hwnd, POINTL at) {
 
 RECTL MonitorOfWindow(HWND hwnd) {
     std::vector<RECTL> monitors = ScreenMonitors();
+    if (monitors.empty())
+        return RECTL{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+                     WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    // For no window, the first monitor: the primary one.
     Window* w = TopLevelOf(Win(hwnd));
-    if (!w)
-        return monitors.empty() ? RECTL{} : monitors.front();
-    return MonitorOf(RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}, monitors);
+    return w ? MonitorOf(RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}, monitors)
+             : monitors.front();
 }
 
 void FollowScreen() {

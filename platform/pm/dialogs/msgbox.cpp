@@ -1,6 +1,7 @@
 // WinMessageBox: a modal dialog of the layer with an icon, the text word-wrapped to a width that
 // suits it, and a row of buttons. The box is laid out in pels once its text static can measure
 // the text, so the wrapping it measures is the wrapping it draws.
+#include "pm/core/hooks.h"
 #include "pm/dialogs/dlgstate.h"
 #include "pm/dialogs/msgicons.h"
 #include "pm/dialogs/paint.h"
@@ -136,10 +137,12 @@ void Layout(HWND hwnd, BoxData& box) {
     WinSetWindowPos(text, NULLHANDLE, contentX, contentY + contentHeight - textHeight, textWidth,
                     textHeight, SWP_MOVE | SWP_SIZE);
 
-    LONG screenX = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-    LONG screenY = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    WinSetWindowPos(hwnd, NULLHANDLE, std::max<LONG>(0, (screenX - cx) / 2),
-                    std::max<LONG>(0, (screenY - cy) / 2), cx, cy, SWP_MOVE | SWP_SIZE);
+    // In the middle of the monitor of the window it belongs to, else of the active one's.
+    HWND near = WinQueryWindow(hwnd, QW_OWNER);
+    RECTL m = os2::pm::MonitorOfWindow(near ? near : WinQueryActiveWindow(HWND_DESKTOP));
+    WinSetWindowPos(hwnd, NULLHANDLE, m.xLeft + std::max<LONG>(0, (m.xRight - m.xLeft - cx) / 2),
+                    m.yBottom + std::max<LONG>(0, (m.yTop - m.yBottom - cy) / 2), cx, cy,
+                    SWP_MOVE | SWP_SIZE);
 }
 
 MRESULT EXPENTRY MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

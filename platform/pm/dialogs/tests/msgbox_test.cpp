@@ -306,3 +306,30 @@ TEST_F(MessageBoxes, WindowBehindKeepsReceivingPostsButNoInput) {
 
 } // namespace
 } // namespace dlgtest
+
+namespace dlgtest {
+namespace {
+
+// Two monitors, the right one smaller: a box opens in the middle of its owner's monitor, not of
+// the whole screen (whose middle may lie where the owner is not, or on no monitor at all).
+TEST_F(MessageBoxes, OpensInTheMiddleOfItsOwnersMonitor) {
+    auto* headless = os2::display::AsHeadless(os2::pm::CurrentDriver());
+    ASSERT_NE(headless, nullptr);
+    headless->ChangeScreen(1600, 1000, {{0, 0, 1024, 1000}, {1024, 400, 576, 600}});
+    ASSERT_TRUE(os2::pm::PumpUntilIdle(2000));
+    HWND owner = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owner", WS_VISIBLE, 1200, 700, 200, 100,
+                                 NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_NE(owner, NULLHANDLE);
+    SWP box{};
+    DialogScript script;
+    script.Answer([&](const ShownDialog& shown) {
+        WinQueryWindowPos(shown.hwnd, &box);
+        WinPostMsg(WinWindowFromID(shown.hwnd, MBID_OK), BM_CLICK, MPVOID, MPVOID);
+    });
+    WinMessageBox(HWND_DESKTOP, owner, "Statistics", "CPU/Swap", 0, MB_OK | MB_MOVEABLE);
+    EXPECT_NEAR(box.x + box.cx / 2, 1024 + 576 / 2, 1);
+    EXPECT_NEAR(box.y + box.cy / 2, 400 + 600 / 2, 1);
+}
+
+} // namespace
+} // namespace dlgtest

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The monitor under sway (headless, the program through XWayland), driven by a hand on sway's
+# own pointer and keyboard: a chart dragged by its title bar moves with the pointer and keeps
+# its new place in the profile; the keyboard reaches the chart that was clicked (F1 opens its
+# help); sway centres every chart at the next start, which the profile does not take for the
+# user's layout, and the sway rule of the README opens the chart where it was dragged.
+set -euo pipefail
+source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+sway_start 1280x800
+fresh_system
+
+monitor="${TAV_BUILD_DIR:?}/bin/tavrelon"
+charts=("Mem/Swap" "CPU/Swap" "IP Pkts" "IP Thru" "Tcp GvB")
+declare -A ids
+
+on_fail() {
+    for name in "${charts[@]}"; do
+        [ -n "${ids[$name]:-}" ] && echo "$name at $(geometry "${ids[$name]}")" >&2
+    done
+    "$TAV_BUILD_DIR/bin/os2prf" list Tavrelon >&2 || true
+    tail -n 20 "$E2E_TMP/monitor.out" "$SWAY_DIR/sway.out" >&2 2>/dev/null || true
+}
+
+start_monitor() {
+    (cd "$TAV_BUILD_DIR/dist" && exec "$monitor") >>"$E2E_TMP/monitor.out" 2>&1 &
+    monitor_pid=$!
+    E2E_PIDS+=("$monitor_pid")
+    local name
+    for name in "${charts[@]}"; do
+        ids[$name]=$(wait_window "$name" 20) || fail "chart '$name' did not open"
+    done
+}
+
+stop_monitor() {
+    kill "$monitor_pid" 2>/dev/null || true
+    wait "$monitor_pid" 2>/dev/null || true
+}
+
+saved_place() { "$TAV_BUILD_DIR/bin/os2prf" get Tavrelon "$1" 2>/dev/null || true; }
+
+start_monitor
+# The about window, centred too, closes by itself; then sway shows every chart in the middle of
+# the screen, and the one on top is under the pointer.
+wait_shown "Corvane Tavrelon" 0 10 || fail "the about window did not close by itself"
+read -r x y w _ < <(geometry "${ids[Tcp GvB]}")
+sway_input "move $((x + w / 2)) $((y + 8))"
+top=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+name=$(xdotool getwindowname "$top")
+[ -n "${ids[$name]:-}" ] || fail "the pointer is over '$name', not over a chart"
+before=$(saved_place "$name")
+
+# The user drags it by its title bar.
+sway_input "down $((x + w / 2)) $((y + 8))" "move $((x + w / 2 + 20)) $((y + 18))" \
+    "move $((x + w / 2 + 150)) $((y + 100))" "move $((x + w / 2 + 300)) $((y + 208))" \
+    "up $((x + w / 2 + 300)) $((y + 208))"
+wait_at "$top" $((x + 300)) $((y + 200)) || fail "'$name' did not follow the drag: at $(geometry "$top")"
+_kept() { [ "$(saved_place "$name")" != "$before" ]; }
+wait_for 10 _kept || fail "the place '$name' was dragged to was not kept"
+dragged=$(saved_place "$name")
+
+# The keyboard is the clicked chart's.
+sway_input "down $((x + w / 2 + 300)) $((y + 230))" "up $((x + w / 2 + 300)) $((y + 230))" \
+    "pause 0.3" "key F1"
+wait_window "Corvane Help - $name Chart" 10 >/dev/null || fail "F1 on the clicked '$name' opened no help"
+
+# The next start: sway centres the chart again, and that is not the user's layout.
+stop_monitor
+start_monitor
+read -r cx cy _ _ < <(geometry "${ids[$name]}")
+[ "$cx $cy" != "$((x + 300)) $((y + 200))" ] || echo "note: sway kept the chart's place by itself"
+[ "$(saved_place "$name")" = "$dragged" ] || fail "sway's placement at the start was kept for '$name'"
+
+# With the README's rule sway opens it where it was dragged.
+stop_monitor
+sway_msg "for_window [class=\"Tavrelon\" title=\"^$name\$\"] move absolute position $((x + 300)) $((y + 200))" >/dev/null
+start_monitor
+wait_at "${ids[$name]}" $((x + 300)) $((y + 200)) || fail "the README's rule did not place '$name': at $(geometry "${ids[$name]}")"
+[ "$(saved_place "$name")" = "$dragged" ] || fail "the profile changed when the rule placed '$name'"
+stop_monitor
+echo "PASS (sway)"
