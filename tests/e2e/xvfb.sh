@@ -39,6 +39,9 @@
 #   still_screenshot FILE [SECONDS]
 #                                saves the whole screen once two screenshots in a row are the
 #                                same: nothing is halfway painted in it
+#   install_with_defaults ID     in tavinst's main window ID: a click on its banner, Enter on
+#                                Install and on "Where To Install?"; waits for "Successful
+#                                Install" and prints that box's id
 #   fail MESSAGE                 ends the test with "FAIL: MESSAGE" on standard error, after
 #                                which on_fail runs if the script defines it (logs, a picture)
 # Screenshots worth keeping after the run go to $E2E_ARTIFACTS. Pixels of a screenshot are
@@ -296,4 +299,18 @@ still_screenshot() {
     screenshot "$1" || return 1
     wait_for "${2:-10}" _still "$1" || return 1
     rm -f "$1.next"
+}
+
+install_with_defaults() {
+    local x y box
+    read -r x y _ _ <<<"$(geometry "$1")"
+    # The keyboard goes to the window the user last clicked: the banner at the left, clear of
+    # the buttons.
+    xdotool mousemove $((x + 60)) $((y + 200)) click 1
+    wait_focus "$1" || fail "a click on the banner left the keyboard on $(focused)"
+    xdotool key Return
+    box=$(wait_window "Where To Install\\?") || fail "no \"Where To Install?\""
+    wait_focus "$box" || fail "\"Where To Install?\" did not take the keyboard"
+    xdotool key Return
+    wait_window "Successful Install" || fail "no \"Successful Install\""
 }

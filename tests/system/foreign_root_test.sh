@@ -92,4 +92,23 @@ run_monitor
 [ "$status" -eq 124 ] || fail "the monitor did not run on root's own system (exit $status)"
 [ -e "$TAV_MODULE_MARK" ] || fail "the module in root's own folder was not loaded"
 ! grep -q "not safe" "$scratch/err" || fail "root's own folder was refused"
+
+# 5. A home that does not exist is not made, not even by root, which could; one the user may
+# not write in says so.
+status=0
+(cd "$scratch" && env -u OS2_SYSTEM_ROOT -u XDG_DATA_HOME HOME="$scratch/gone/home" \
+    "$build/bin/os2prf" list Tavrelon) >"$scratch/out" 2>"$scratch/err" || status=$?
+[ "$status" -ne 0 ] || fail "a home that does not exist gave a system anyway"
+grep -q "The home folder $scratch/gone/home does not exist" "$scratch/err" || fail "no message about the missing home"
+[ ! -e "$scratch/gone" ] || fail "the missing home was made"
+echo "missing home: exit $status: $(cat "$scratch/err")"
+mkdir -m 755 "$scratch/roots" # root's: the user may not write in it
+status=0
+(cd "$scratch" && setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+    env -u OS2_SYSTEM_ROOT -u XDG_DATA_HOME HOME="$scratch/roots" "$build/bin/os2prf" list Tavrelon) \
+    >"$scratch/out" 2>"$scratch/err" || status=$?
+[ "$status" -ne 0 ] || fail "a home the user may not write in gave a system anyway"
+grep -q "cannot be made: $scratch/roots is not writable" "$scratch/err" ||
+    fail "no message about the home not writable"
+echo "home not writable: exit $status: $(cat "$scratch/err")"
 echo PASS

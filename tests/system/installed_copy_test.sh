@@ -44,14 +44,7 @@ wait "$monitor" 2>/dev/null || true
 (cd "$dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
 E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon") || fail "no installer window"
-read -r x y _ _ <<<"$(geometry "$main")"
-xdotool mousemove $((x + 60)) $((y + 200)) click 1
-wait_focus "$main" || fail "a click on the banner left the keyboard on $(focused)"
-xdotool key Return
-box=$(wait_window "Where To Install\\?") || fail "no \"Where To Install?\""
-wait_focus "$box" || fail "\"Where To Install?\" did not take the keyboard"
-xdotool key Return
-wait_window "Successful Install" >/dev/null || fail "no \"Successful Install\""
+install_with_defaults "$main" >/dev/null
 
 for program in cmd.exe attrib.exe view.exe; do
     [ -x "$OS2_SYSTEM_ROOT/C/OS2/$program" ] || fail "C:\\OS2 lacks $program"

@@ -39,14 +39,7 @@ wait "$monitor" 2>/dev/null || true
 (cd "$build/dist" && exec ./tavinst.exe) >"$E2E_TMP/tavinst.out" 2>&1 &
 E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon") || fail "no installer window"
-read -r x y _ _ <<<"$(geometry "$main")"
-xdotool mousemove $((x + 60)) $((y + 200)) click 1
-wait_focus "$main" || fail "a click on the banner left the keyboard on $(focused)"
-xdotool key Return
-box=$(wait_window "Where To Install\\?") || fail "no \"Where To Install?\""
-wait_focus "$box" || fail "\"Where To Install?\" did not take the keyboard"
-xdotool key Return
-wait_window "Successful Install" >/dev/null || fail "no \"Successful Install\""
+install_with_defaults "$main" >/dev/null
 
 mode() { stat -c %a "$1"; }
 [ -z "$(find "$OS2_SYSTEM_ROOT" "$OS2_DESKTOP_DIR" ! -type l -perm /022)" ] ||

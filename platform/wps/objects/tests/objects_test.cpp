@@ -84,6 +84,32 @@ TEST_F(DesktopObjects, TheLastObjectTakesTheFolderItsFirstMade) {
     EXPECT_EQ(Read("C:\\Desktop\\notes.txt"), "mine");
 }
 
+// Two installers at once make the same object: every call of each succeeds, and the object
+// is whole afterwards (a launcher or record half written by one must not fail the other).
+TEST_F(DesktopObjects, InstallersAtOnceBothMakeTheObject) {
+    std::vector<pid_t> installers;
+    for (int installer = 0; installer < 4; ++installer) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            int failed = 0;
+            for (int i = 0; i < 100; ++i)
+                failed += WinCreateObject("WPProgram", "Tavrelon",
+                                          "EXENAME=tavrelon.exe;OBJECTID=<TavrelonExe>",
+                                          "<WP_DESKTOP>", CO_UPDATEIFEXISTS) == NULLHANDLE;
+            _exit(std::min(failed, 100));
+        }
+        installers.push_back(pid);
+    }
+    for (pid_t pid : installers) {
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << WEXITSTATUS(status) << " of 100 failed";
+    }
+    EXPECT_NE(WinQueryObject("<TavrelonExe>"), NULLHANDLE);
+    EXPECT_EQ(os2::wps::LoadAllObjects().size(), 1u);
+}
+
 TEST_F(DesktopObjects, RefusesWhatItCannotKeep) {
     struct Case {
         const char* cls;
