@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "hooks.h"
 #include "hostfile.h"
@@ -94,7 +98,46 @@ std::string KeepDamaged(const fs::path& file) {
 
 // How long a write waits for another program to let go of the profile's lock: a change of
 // the user's is refused as not written rather than freeze the window that made it.
-constexpr int kLockWaitMilliseconds = 2000;
+constexpr std::chrono::milliseconds kLockWait{2000};
+
+// Takes the lock, waiting at most `limit`. The wait is a blocking flock in a thread of its
+// own, so that the kernel wakes this writer as soon as the lock is let go (one that polled
+// would lose it again and again to a writer that takes it back at once); a wait given up
+// lets go of the lock as soon as that thread gets it.
+bool LockWithin(int fd, std::chrono::milliseconds limit) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        return false;
+    struct Wait {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false, locked = false, givenUp = false;
+    };
+    auto wait = std::make_shared<Wait>();
+    int shared = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); // the same open file, which holds the lock
+    if (shared < 0)
+        return false;
+    std::thread([wait, shared] {
+        int result;
+        while ((result = ::flock(shared, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        std::lock_guard guard(wait->lock);
+        wait->finished = true;
+        wait->locked = result == 0;
+        if (wait->givenUp && wait->locked)
+            ::flock(shared, LOCK_UN);
+        ::close(shared);
+        wait->done.notify_all();
+    }).detach();
+    std::unique_lock guard(wait->lock);
+    if (!wait->done.wait_for(guard, limit, [&] { return wait->finished; })) {
+        wait->givenUp = true;
+        errno = EWOULDBLOCK;
+        return false;
+    }
+    return wait->locked;
+}
 
 // The lock every writer of the folder takes, on a file only its owner may open: anyone else
 // who could open it could hold it. One that others could open (made under a wider umask) is
@@ -114,19 +157,13 @@ int TakeLock(const fs::path& folder) {
     }
     if (fd < 0)
         return -1;
-    for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += 10) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitMilliseconds) {
-            if (errno == EWOULDBLOCK)
-                dos::TellUser("The profile " + (folder / "user.prf").string() +
-                              " is busy: another program holds its lock (" + name.string() +
-                              "). The change was not saved.");
-            ::close(fd);
-            return -1;
-        }
-        struct timespec pause {
-            0, 10'000'000
-        };
-        nanosleep(&pause, nullptr);
+    if (!LockWithin(fd, kLockWait)) {
+        if (errno == EWOULDBLOCK)
+            dos::TellUser("The profile " + (folder / "user.prf").string() +
+                          " is busy: another program holds its lock (" + name.string() +
+                          "). The change was not saved.");
+        ::close(fd);
+        return -1;
     }
     return fd;
 }
