@@ -2,7 +2,8 @@
 # The boot step (os2boot) starts from a system where nothing runs: it ends the program that an
 # update waiting for the boot is to replace, says so, and completes the update. A command that
 # still fails makes its result non-zero, and a program that does not end leaves the update
-# waiting, untouched. A statement of another program that fails is named, apart from the update.
+# waiting, untouched. A statement of another program that fails is named, apart from the update,
+# also on the CONFIG.SYS of a real system.
 set -euo pipefail
 build=${TAV_BUILD_DIR:?}
 scratch=$(mktemp -d)
@@ -102,4 +103,21 @@ boot
 grep -q "^CALL=" "$scratch/etc/config.sys" && fail "the CALL line stayed in the link's target"
 [ "$(stat -c %a "$scratch/etc/config.sys")" = 600 ] || fail "the target's permissions changed"
 echo "linked CONFIG.SYS: restored through the link"
+
+# 6. The CONFIG.SYS of a later distribution as it is, with two CALL statements of its own that
+# fail here: the update is made, both are named, and the file comes back byte for byte.
+real="${TAV_SOURCE_DIR:?}/installer/tests/configsys/cp-install.sys"
+rm -f "$c/CONFIG.SYS"
+start_installed
+cp "$real" "$c/config.crv"
+# As the installer leaves it: its last line had no line end, so the CALL line starts one.
+{ cat "$real"; printf '\r\nCALL=C:\\os2\\cmd.exe /C if exist C:\\tavinst.cmd C:\\tavinst.cmd\r\n'; } >"$c/CONFIG.SYS"
+boot
+[ "$status" -eq 0 ] || fail "the distribution's own statements failed the update (exit $status)"
+[ "$(cat "$c/OS2/tavrelon.exe")" = "new program" ] || fail "the update was not made"
+cmp -s "$c/CONFIG.SYS" "$real" || fail "CONFIG.SYS was not restored byte for byte"
+for other in 'CALL=CACHEF32.EXE' 'CALL=CMD.EXE /K WELCOME.CMD'; do
+    grep -qxF "failed, not part of the update: $other" "$scratch/out" || fail "'$other' was not named"
+done
+echo "distribution's file: exit $status: $(tr '\n' ' ' <"$scratch/out")"
 echo PASS
