@@ -180,14 +180,12 @@ std::optional<std::string> HostPathOf(const std::string& os2Name) {
 std::optional<std::string> FindAlongPath(const std::string& exeName) {
     if (exeName.find_first_of("\\:") != std::string::npos)
         return Exists(exeName) ? std::optional<std::string>(exeName) : std::nullopt;
-    ULONG drive = 3;
-    DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, &drive, sizeof(drive));
     for (std::string folder : os2::dos::ConfigPathList("PATH")) {
         if (folder == ".")
             continue; // the launcher has no current directory of the system
         // "\OS2" lies on the drive the desktop runs from, the boot drive.
         if (folder.front() == '\\')
-            folder.insert(0, std::string(1, static_cast<char>('A' + drive - 1)) + ":");
+            folder.insert(0, std::string(1, os2::dos::BootDrive()) + ":");
         if (folder.back() != '\\')
             folder += '\\';
         if (Exists(folder + exeName))
