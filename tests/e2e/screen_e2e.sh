@@ -9,38 +9,18 @@
 set -euo pipefail
 wm=${1:?window manager: none, openbox or icewm}
 source "${TAV_SOURCE_DIR:?}/tests/e2e/xvfb.sh"
+source "$TAV_SOURCE_DIR/tests/e2e/charts.sh"
 xephyr_start 1600x1000
 fresh_system
 
-monitor="${TAV_BUILD_DIR:?}/bin/tavrelon"
-charts=("Mem/Swap" "CPU/Swap" "IP Pkts" "IP Thru" "Tcp GvB")
-declare -A ids saved places
+declare -A saved places
 
 on_fail() {
     screenshot "$E2E_ARTIFACTS/screen-$wm-failed.png" || true
-    for name in "${charts[@]}"; do
-        [ -n "${ids[$name]:-}" ] && echo "$name at $(geometry "${ids[$name]}")" >&2
-    done
-    "$TAV_BUILD_DIR/bin/os2prf" list Tavrelon >&2 || true
+    report_charts
     tail -n 20 "$E2E_TMP"/*.out >&2 2>/dev/null || true
 }
 
-start_monitor() {
-    (cd "$TAV_BUILD_DIR/dist" && exec "$monitor") >>"$E2E_TMP/monitor.out" 2>&1 &
-    monitor_pid=$!
-    E2E_PIDS+=("$monitor_pid")
-    local name
-    for name in "${charts[@]}"; do
-        ids[$name]=$(wait_window "$name" 20) || fail "chart '$name' did not open"
-    done
-}
-
-stop_monitor() {
-    kill "$monitor_pid" 2>/dev/null || true
-    wait "$monitor_pid" 2>/dev/null || true
-}
-
-saved_place() { "$TAV_BUILD_DIR/bin/os2prf" get Tavrelon "$1" 2>/dev/null || true; }
 screen_size() { xdpyinfo | awk '/dimensions:/ {sub("x", " ", $2); print $2}'; }
 # Every chart whole on the screen as it is now.
 all_in_view() {
