@@ -15,6 +15,9 @@ cleanup() {
 trap cleanup EXIT
 export OS2_SYSTEM_ROOT="$scratch/system" HOME="$scratch/home"
 fail() { echo "FAIL: $*" >&2; cat "$scratch/out" >&2 2>/dev/null || true; exit 1; }
+# A program that has ended is gone, or a zombie until this shell reaps it, which it does in
+# its own time.
+ended() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ] || [ ! -e "/proc/$1" ]; }
 
 "$build/bin/os2prf" list Tavrelon >/dev/null 2>&1 || true # makes the system
 c="$OS2_SYSTEM_ROOT/C"
@@ -54,7 +57,7 @@ start_installed
 boot
 [ "$status" -eq 0 ] || fail "the boot step failed (exit $status)"
 grep -q "^1 program(s) running on the system ended" "$scratch/out" || fail "the boot did not say it ended a program"
-kill -0 "$running" 2>/dev/null && fail "the program still runs"
+ended "$running" || fail "the program still runs"
 [ "$(cat "$c/OS2/tavrelon.exe")" = "new program" ] || fail "the update was not made"
 grep -q "^CALL=" "$c/CONFIG.SYS" && fail "CONFIG.SYS was not restored"
 [ ! -s "$c/tavinst.cmd" ] || fail "the command file was not emptied"
@@ -92,6 +95,7 @@ echo "other program's statement failed: exit $status: $(tr '\n' ' ' <"$scratch/o
 # 5. A CONFIG.SYS that is a link stays one: the restore goes to the file it names, which
 # keeps its permissions.
 for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+wait "${pids[@]}" 2>/dev/null || true
 start_installed
 mkdir -p "$scratch/etc"
 mv "$c/CONFIG.SYS" "$scratch/etc/config.sys"

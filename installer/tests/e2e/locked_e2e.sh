@@ -14,6 +14,8 @@ dist="${TAV_BUILD_DIR:?}/dist"
 # The system exists once a layer program has run on it.
 "$TAV_BUILD_DIR/bin/os2boot" >/dev/null
 root="$OS2_SYSTEM_ROOT/C"
+# The about window, which closes by itself, would stand where the installer opens: off.
+"$TAV_BUILD_DIR/bin/os2prf" set Tavrelon AboutWindow 0
 cp "$dist/tavrelon.exe" "$root/OS2/tavrelon.exe"
 cp "$root/CONFIG.SYS" "$E2E_TMP/config.before"
 
