@@ -172,8 +172,8 @@ done
 
 # A box of the layer: its system menu's Close closes it.
 read -r cx cy cw ch <<<"$(geometry "${chart[Mem/Swap]}")"
-xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
-wait_dialog "Mem/Swap" >/dev/null || fail "no statistics box"
+double_click 1 $((cx + cw / 2)) $((cy + ch / 2)) _dialog_shown "Mem/Swap" >/dev/null ||
+    fail "no statistics box"
 _statistics_box() {
     local id
     for id in $(xdotool search --onlyvisible --name "^Mem/Swap\$" 2>/dev/null); do
@@ -224,7 +224,8 @@ wait_for 10 hidden "$stats" || fail "Close in the box's menu did nothing"
 
 # The window manager's close does what Close does.
 if [ "$wm" != none ]; then
-    xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) click --repeat 2 --delay 80 1
+    double_click 1 $((cx + cw / 2)) $((cy + ch / 2)) _statistics_box >/dev/null ||
+        fail "no second statistics box"
     stats=$(statistics_box) || fail "no second statistics box"
     wmctrl -i -c "$stats"
     wait_for 10 hidden "$stats" || fail "the window manager's close did nothing"

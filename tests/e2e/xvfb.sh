@@ -35,6 +35,10 @@
 #                                waits until COUNT lines of FILE match the grep PATTERN
 #   meter_processor FILE         prints the processor that the CPU meter of the monitor whose
 #                                output is in FILE counts on (once it has said so)
+#   double_click BUTTON X Y COMMAND...
+#                                double-clicks BUTTON at X, Y, and again while COMMAND does not
+#                                succeed within 5 s: a busy machine can stretch the two clicks
+#                                past the double-click time; fails after three tries
 #   screenshot FILE              saves the whole screen as PNG
 #   still_screenshot FILE [SECONDS]
 #                                saves the whole screen once two screenshots in a row are the
@@ -279,6 +283,16 @@ _lines_at_least() {
 
 wait_lines() {
     wait_for "${4:-10}" _lines_at_least "$1" "$2" "$3"
+}
+
+double_click() {
+    local button=$1 x=$2 y=$3 try
+    shift 3
+    for try in 1 2 3; do
+        xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 "$button"
+        wait_for 5 "$@" && return 0
+    done
+    return 1
 }
 
 meter_processor() {

@@ -14,14 +14,32 @@ on_fail() {
     screenshot "$E2E_ARTIFACTS/settings_e2e-fail.png"
 }
 
-(cd "$TAV_BUILD_DIR/dist" && exec "$TAV_BUILD_DIR/bin/tavrelon") >"$E2E_TMP/monitor.out" 2>&1 &
-E2E_PIDS+=($!)
+start_monitor() {
+    (cd "$TAV_BUILD_DIR/dist" && exec "$TAV_BUILD_DIR/bin/tavrelon") >>"$E2E_TMP/monitor.out" 2>&1 &
+    monitor=$!
+    E2E_PIDS+=($!)
+}
 
-# The about window of the start, with its 36-point "Corvane" line whole; it closes by itself.
-about=$(wait_window "Corvane Tavrelon" 20) || fail "no about window at the start"
-check_clear_of_title "Corvane Tavrelon" "$about" "$E2E_ARTIFACTS/settings_e2e-about.png" ||
-    fail "the about window"
-wait_shown "Corvane Tavrelon" 0 5 || fail "the about window did not close by itself"
+# The about window of the start, with its 36-point "Corvane" line whole; it closes by itself
+# two seconds after it opens, which on a busy machine can be before a look at it is done. So
+# the monitor is held still while the window is looked at, and started again should the
+# window have gone (or not yet be painted) when it was held.
+about_checked() {
+    local about
+    start_monitor
+    about=$(wait_window "Corvane Tavrelon" 20) || fail "no about window at the start"
+    kill -STOP "$monitor"
+    local status=0
+    check_clear_of_title "Corvane Tavrelon" "$about" "$E2E_ARTIFACTS/settings_e2e-about.png" ||
+        status=1
+    kill -CONT "$monitor"
+    [ "$status" -eq 0 ] && return 0
+    kill "$monitor"
+    wait "$monitor" 2>/dev/null || true
+    return 1
+}
+about_checked || about_checked || about_checked || fail "the about window"
+wait_shown "Corvane Tavrelon" 0 10 || fail "the about window did not close by itself"
 
 thru=$(wait_window "IP Thru" 20) || fail "IP Thru did not open"
 wait_window "Mem/Swap" 20 >/dev/null || fail "Mem/Swap did not open"
@@ -46,7 +64,8 @@ xdotool key Escape
 wait_shown "Corvane Help - IP Thru Chart" 0 5 || fail "Esc left the help window open"
 
 # A double click with button 2 (the right button) on a chart opens the settings dialog.
-xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
+double_click 3 $((x + w - 20)) $((y + h - 10)) _first_window "Settings" >/dev/null ||
+    fail "a button 2 double click opened no Settings"
 settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no Settings"
 read -r sx sy sw sh < <(geometry "$settings")
 echo "Settings at $sx,$sy ${sw}x$sh"

@@ -143,8 +143,8 @@ wait_for 10 connected || fail "the stream did not connect"
 statistics() {
     local before
     before=$(grep -c $'^dialog\t' "$OS2_DIALOG_LOG" || true)
-    xdotool mousemove $((x + w - 40)) $((y + h - 20)) click --repeat 2 --delay 80 1
-    wait_lines "$OS2_DIALOG_LOG" $'^dialog\t' $((before + 1)) &&
+    double_click 1 $((x + w - 40)) $((y + h - 20)) \
+        _lines_at_least "$OS2_DIALOG_LOG" $'^dialog\t' $((before + 1)) &&
         wait_shown "Tcp GvB" 2 || fail "a double click on Tcp GvB showed no statistics"
     local text
     text=$(dialog_text "Tcp GvB")
