@@ -107,8 +107,9 @@ class Driver {
     // size each way; rectangles in store coordinates).
     virtual void Present(WindowId id, const Surface& store, const std::vector<Rect>& dirty) = 0;
     // The store's pels of `area` moved by (dx, dy), all in store coordinates: the host moves
-    // its own picture of them as well, so they need not be presented again. False when the
-    // host keeps no picture of the window yet; the moved pels must then be presented.
+    // its own picture of them as well, so they need not be presented again. The move reaches
+    // the host with the window's next Present, which must follow. False when the host keeps
+    // no picture of the window yet; the moved pels must then be presented.
     virtual bool Scroll(WindowId id, const Rect& area, int dx, int dy) = 0;
 
     // Next input or host event; false when `timeoutMs` passed first or Wake() was called.

@@ -139,6 +139,10 @@ void HeadlessDriver::Present(WindowId id, const Surface& store, const std::vecto
     if (!w)
         return;
     Surface& kept = w->presented;
+    for (const auto& [area, by] : w->moves)
+        if (kept.width == store.width && kept.height == store.height)
+            kept.Move(area, by.first, by.second);
+    w->moves.clear();
     if (kept.width != store.width || kept.height != store.height) {
         kept = store;
         w->pelsPresented += static_cast<uint64_t>(store.width) * store.height;
@@ -165,7 +169,7 @@ bool HeadlessDriver::Scroll(WindowId id, const Rect& area, int dx, int dy) {
     };
     if (area.Empty() || !inside(area.x, area.y) || !inside(area.x + dx, area.y + dy))
         return false;
-    w->presented.Move(area, dx, dy);
+    w->moves.push_back({area, {dx, dy}});
     return true;
 }
 

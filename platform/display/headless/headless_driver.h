@@ -49,6 +49,8 @@ class HeadlessDriver final : public Driver {
         bool modal = false;
         Surface presented;          // what was last presented: the store's device pels
         uint64_t pelsPresented = 0; // how many pels all presents so far carried
+        // Moves of the picture that the next present makes first, as a real host does.
+        std::vector<std::pair<Rect, std::pair<int, int>>> moves;
         std::vector<IconImage> icon;
     };
     struct Tone {

@@ -85,6 +85,13 @@ class X11Driver final : public Driver {
         // Until then the host is placing the window by its own rules: its moves are not the
         // user's.
         std::chrono::steady_clock::time_point placingUntil{};
+        // Moves of the picture not sent yet: they go out with the next present, in one write
+        // with the pels that came with them.
+        struct Move {
+            Rect area;
+            int dx = 0, dy = 0;
+        };
+        std::vector<Move> moves;
     };
     // How long a host takes, at most, to place a window: the moves in that time are its own.
     static std::chrono::steady_clock::time_point PlacingEnds();
@@ -132,6 +139,7 @@ class X11Driver final : public Driver {
     bool SizePicture(Window_& w, const Surface& store);
     void ShowPicture(const Window_& w, int x, int y, int cx, int cy); // X's orientation
     void DropPicture(Window_& w);
+    void SendMoves(const Window_& w);
     bool ProbeImageFormat();
     // The screen (x11_screen.cpp): RandR watched from the start; true when size or monitors
     // changed.

@@ -61,6 +61,9 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
     if (!w || store.width <= 0 || store.height <= 0)
         return;
     const bool fresh = SizePicture(*w, store);
+    if (!fresh)
+        SendMoves(*w);
+    w->moves.clear();
     bool shared = false;
     auto put = [&](const Rect& r) {
         int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
@@ -84,21 +87,28 @@ void X11Driver::Present(WindowId id, const Surface& store, const std::vector<Rec
 }
 
 bool X11Driver::Scroll(WindowId id, const Rect& area, int dx, int dy) {
-    Window_* w = Find(id);
-    if (!w || !w->picture)
+    // Only noted here: the present that follows a scroll checks the connection and sends both.
+    auto it = windows_.find(id);
+    if (it == windows_.end() || Lost() || !it->second.picture)
         return false;
+    Window_& w = it->second;
     auto inside = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x + area.cx <= w->pictureWidth &&
-               y + area.cy <= w->pictureHeight;
+        return x >= 0 && y >= 0 && x + area.cx <= w.pictureWidth && y + area.cy <= w.pictureHeight;
     };
     if (area.Empty() || !inside(area.x, area.y) || !inside(area.x + dx, area.y + dy))
         return false;
-    const int top = w->pictureHeight - (area.y + area.cy); // X's rows
-    const auto cx = static_cast<unsigned>(area.cx), cy = static_cast<unsigned>(area.cy);
-    XCopyArea(display_, w->picture, w->picture, copyGc_, area.x, top, cx, cy, area.x + dx,
-              top - dy);
-    ShowPicture(*w, area.x + dx, top - dy, area.cx, area.cy);
+    w.moves.push_back({area, dx, dy});
     return true;
+}
+
+void X11Driver::SendMoves(const Window_& w) {
+    for (const Window_::Move& m : w.moves) {
+        const int top = w.pictureHeight - (m.area.y + m.area.cy); // X's rows
+        const auto cx = static_cast<unsigned>(m.area.cx), cy = static_cast<unsigned>(m.area.cy);
+        XCopyArea(display_, w.picture, w.picture, copyGc_, m.area.x, top, cx, cy, m.area.x + m.dx,
+                  top - m.dy);
+        ShowPicture(w, m.area.x + m.dx, top - m.dy, m.area.cx, m.area.cy);
+    }
 }
 
 bool X11Driver::SizePicture(Window_& w, const Surface& store) {
@@ -116,6 +126,7 @@ void X11Driver::DropPicture(Window_& w) {
     if (w.picture)
         XFreePixmap(display_, w.picture);
     w.picture = 0;
+    w.moves.clear();
     w.pictureWidth = w.pictureHeight = 0;
 }
 

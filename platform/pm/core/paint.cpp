@@ -122,6 +122,7 @@ bool HostMoved(Window* top, const RECTL& d, int dx, int dy) {
     dirty.Subtract(d);
     for (const RECTL& r : carried.Rects())
         MarkDirty(top, r);
+    top->top->moved = true;
     return true;
 }
 
@@ -268,13 +269,14 @@ void PresentAll() {
     for (HWND h : tops) {
         // Each thread presents its own windows.
         Window* w = ThisThreads(h);
-        if (!w || !w->top || w->top->dirty.Empty())
+        if (!w || !w->top || (w->top->dirty.Empty() && !w->top->moved))
             continue;
         if (!(w->style & WS_VISIBLE) || !w->top->driverId) {
             if (!(w->style & WS_VISIBLE))
                 w->top->dirty.Clear();
             continue;
         }
+        w->top->moved = false;
         rects.clear();
         for (const RECTL& r : w->top->dirty.Rects())
             rects.push_back(

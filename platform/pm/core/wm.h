@@ -112,6 +112,7 @@ struct TopLevel {
     display::Surface store;
     display::WindowId driverId = 0;
     RectList dirty;       // store coordinates, waiting to be presented
+    bool moved = false;   // the host moved its picture: its next present sends the move
     bool listed = false;  // has an entry in the host's window list
     POINTL chosen{};      // where the program or the user last put it (placement.cpp)
     bool placing = false; // shown elsewhere than chosen by the layer itself: chosen stays

@@ -83,6 +83,11 @@ TEST_F(PresentTest, ASamplePresentsOnlyItsNewColumn) {
     EXPECT_EQ(WrongPels(), 0);
 }
 
+TEST_F(PresentTest, AScrollWithNothingNewStillReachesTheHost) {
+    EXPECT_EQ(PelsPresentedBy([&] { ScrollStrip(); }), 0u);
+    EXPECT_EQ(WrongPels(), 0);
+}
+
 TEST_F(PresentTest, AFigureDrawnAgainPresentsOnlyWhatChanged) {
     const uint64_t first = PelsPresentedBy([&] { DrawFigure("12.34K"); });
     EXPECT_GT(first, 0u);
