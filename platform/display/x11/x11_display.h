@@ -157,7 +157,6 @@ class X11Driver final : public Driver {
     Visual* visual_;
     int depth_;
     GC gc_;
-    GC copyGc_; // copies within the server, which never ask for exposures
     int scale_;
     // The root's size, the logical screen and its monitors: written by the display's thread,
     // read by others under the lock.

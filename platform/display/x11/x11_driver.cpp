@@ -41,9 +41,8 @@ X11Driver::X11Driver(Display* display, int wakeFd)
       visual_(DefaultVisual(display, screen_)), depth_(DefaultDepth(display, screen_)),
       gc_(DefaultGC(display, screen_)), scale_(DisplayScale(display)), wakeFd_(wakeFd),
       displayName_(DisplayString(display)) {
-    XGCValues copyValues{};
-    copyValues.graphics_exposures = False;
-    copyGc_ = XCreateGC(display_, root_, GCGraphicsExposures, &copyValues);
+    // Copies within the server never ask for exposures: the picture they copy from is whole.
+    XSetGraphicsExposures(display_, gc_, False);
     XSetErrorHandler(ReportXError);
     XSetIOErrorHandler(ReportIOError);
     // Instead of ending the process, a lost connection becomes an event.
@@ -106,7 +105,6 @@ X11Driver::~X11Driver() {
             XDestroyWindow(display_, w.xid);
             DropPicture(w);
         }
-        XFreeGC(display_, copyGc_);
         XCloseDisplay(display_);
     } else {
         Park(display_);

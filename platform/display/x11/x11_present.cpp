@@ -105,7 +105,7 @@ void X11Driver::SendMoves(const Window_& w) {
     for (const Window_::Move& m : w.moves) {
         const int top = w.pictureHeight - (m.area.y + m.area.cy); // X's rows
         const auto cx = static_cast<unsigned>(m.area.cx), cy = static_cast<unsigned>(m.area.cy);
-        XCopyArea(display_, w.picture, w.picture, copyGc_, m.area.x, top, cx, cy, m.area.x + m.dx,
+        XCopyArea(display_, w.picture, w.picture, gc_, m.area.x, top, cx, cy, m.area.x + m.dx,
                   top - m.dy);
         ShowPicture(w, m.area.x + m.dx, top - m.dy, m.area.cx, m.area.cy);
     }
@@ -131,7 +131,7 @@ void X11Driver::DropPicture(Window_& w) {
 }
 
 void X11Driver::ShowPicture(const Window_& w, int x, int y, int cx, int cy) {
-    XCopyArea(display_, w.picture, w.xid, copyGc_, x, y, static_cast<unsigned>(cx),
+    XCopyArea(display_, w.picture, w.xid, gc_, x, y, static_cast<unsigned>(cx),
               static_cast<unsigned>(cy), x, y);
 }
 
