@@ -1,6 +1,7 @@
 # The programs are built hardened as Debian builds its packages: the flags dpkg-buildflags
 # gives with every hardening feature on (stack protector, fortified functions, read-only
-# relocations bound at start), or the same by hand where it is missing. The optimisation and
+# relocations bound at start), or the same by hand where it is missing, and the stack clash
+# and control-flow protections. The optimisation and
 # debugging flags stay the build type's. The sanitizer and fuzzing builds keep their own flags:
 # their run-time checks replace these, and fortified functions would hide faults from them.
 if(TAV_SANITIZE OR TAV_FUZZ)
@@ -24,6 +25,16 @@ else()
   set(_tav_CXXFLAGS -fstack-protector-strong -Wformat -Werror=format-security)
   set(_tav_LDFLAGS -Wl,-z,relro -Wl,-z,now)
 endif()
+
+# Newer dpkg-buildflags give these too; hardening-check asks for them already.
+include(CheckCXXCompilerFlag)
+foreach(flag -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "TAV_HAS${flag}" _has)
+  check_cxx_compiler_flag(${flag} ${_has})
+  if(${_has} AND NOT flag IN_LIST _tav_CXXFLAGS)
+    list(APPEND _tav_CXXFLAGS ${flag})
+  endif()
+endforeach()
 
 # Fortified functions need the optimiser; an unoptimised build would only warn about it.
 list(TRANSFORM _tav_CPPFLAGS REPLACE "^(-D_FORTIFY_SOURCE=.*)$"

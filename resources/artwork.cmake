@@ -13,7 +13,7 @@ set(_tav_theme ${CMAKE_BINARY_DIR}/share/icons/hicolor)
 set(TAV_ICON_PNGS
   ${TAV_ICON_DIR}/tavrelon-32.png ${TAV_ICON_DIR}/tavrelon-16.png
   ${TAV_ICON_DIR}/tavinst-32.png ${TAV_ICON_DIR}/tavinst-16.png)
-foreach(size 16 32 48 64 256)
+foreach(size 16 32 48 64 128 256)
   list(APPEND TAV_ICON_PNGS ${_tav_theme}/${size}x${size}/apps/tavrelon.png)
 endforeach()
 add_custom_command(

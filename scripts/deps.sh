@@ -8,7 +8,8 @@ packages=(cmake ninja-build g++ pkg-config libx11-dev libxext-dev libxrandr-dev 
 case "${1:-run}" in
   run)  packages+=(xvfb x11-utils) ;;
   test) packages+=(libbenchmark-dev xvfb xdotool x11-utils python3 clang libclang-rt-14-dev
-                   openbox xfwm4 icewm metacity xserver-xephyr wmctrl dbus dpkg-dev file lintian desktop-file-utils appstream
+                   openbox xfwm4 icewm metacity xserver-xephyr wmctrl dbus dpkg-dev file lintian
+                   devscripts desktop-file-utils appstream
                    man-db x11-xserver-utils)
         packages+=(iproute2 nftables ethtool util-linux) # network namespaces, packet loss
         packages+=(sway xwayland wayvnc)                 # a Wayland desktop, its pointer by VNC

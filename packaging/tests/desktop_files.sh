@@ -9,14 +9,14 @@ fail() {
     failures=$((failures + 1))
 }
 
-desktop-file-validate "$share/applications/tavrelon.desktop" ||
-    fail "desktop-file-validate found faults in tavrelon.desktop"
-grep -qx "Categories=System;Monitor;" "$share/applications/tavrelon.desktop" ||
+desktop-file-validate "$share/applications/org.tavrelon.tavrelon.desktop" ||
+    fail "desktop-file-validate found faults in org.tavrelon.tavrelon.desktop"
+grep -qx "Categories=System;Monitor;" "$share/applications/org.tavrelon.tavrelon.desktop" ||
     fail "the desktop entry is not in System;Monitor;"
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.tavrelon.tavrelon.metainfo.xml" ||
     fail "appstreamcli found faults in the metainfo"
 
-for page in tavrelon tavinst os2prf os2boot; do
+for page in tavrelon tavinst tavrelon-prf tavrelon-boot; do
     file="$share/man/man1/$page.1.gz"
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man $page: $warnings"

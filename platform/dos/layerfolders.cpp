@@ -156,8 +156,9 @@ std::optional<fs::path> InstallFolder() {
     fs::path dir = RunningProgramFolder();
     if (dir.empty())
         return std::nullopt;
-    // A program in the prefix's bin/, or one of the distribution set's own.
-    for (const fs::path& folder : {dir.parent_path() / "lib" / "tavrelon", dir.parent_path()})
+    // A program in the prefix's bin/, one of the distribution set's own, or one of
+    // lib/tavrelon itself.
+    for (const fs::path& folder : {dir.parent_path() / "lib" / "tavrelon", dir.parent_path(), dir})
         if (folder.filename() == "tavrelon" && Exists(folder / "dist" / "tavinst.exe"))
             return folder;
     return std::nullopt;

@@ -4,6 +4,7 @@
 // A failed command of the update waiting for the boot makes the result non-zero; a failed
 // statement of another program is named but is not the update's failure. A program that does
 // not end leaves everything as it was, so that the update is not lost.
+#include <cerrno>
 #include <cstdio>
 
 #include <os2host.h>
@@ -13,9 +14,10 @@
 
 int main(int argc, char** argv) {
     const os2::host::Program program{
-        "os2boot", "Performs the boot step of the system that OS2_SYSTEM_ROOT names (else the "
-                   "user's own): ends the programs running on it, runs the CALL statements of "
-                   "its CONFIG.SYS and reports what ran."};
+        program_invocation_short_name, // tavrelon-boot on the user's PATH
+        "Performs the boot step of the system that OS2_SYSTEM_ROOT names (else the "
+        "user's own): ends the programs running on it, runs the CALL statements of "
+        "its CONFIG.SYS and reports what ran."};
     os2::host::CommandLine line = os2::host::ReadCommandLine(argc, argv, program);
     if (line.exitNow)
         return line.exitStatus;

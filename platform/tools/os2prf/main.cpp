@@ -8,6 +8,7 @@
 //
 // Exit status 0 on success, 1 when an entry is missing or the profile cannot be written,
 // 2 for a wrong command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -22,8 +23,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: os2prf list [APP] | get APP KEY | set APP KEY VALUE | "
-                         "delete APP [KEY]\n");
+    std::fprintf(stderr,
+                 "usage: %s list [APP] | get APP KEY | set APP KEY VALUE | delete APP [KEY]\n",
+                 program_invocation_short_name);
     return 2;
 }
 
@@ -63,7 +65,8 @@ std::optional<std::string> Value(const char* app, const char* key) {
 
 int main(int argc, char** argv) {
     const os2::host::Program program{
-        "os2prf",
+        // The package names it tavrelon-prf on the user's PATH.
+        program_invocation_short_name,
         "Lists and changes the user profile of the system that OS2_SYSTEM_ROOT names (else the "
         "user's own).",
         {"list [APP]", "get APP KEY", "set APP KEY VALUE", "delete APP [KEY]"}};
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
         }
         auto keys = Names(argv[2]);
         if (keys.empty()) {
-            std::fprintf(stderr, "os2prf: no application %s\n", argv[2]);
+            std::fprintf(stderr, "%s: no application %s\n", program_invocation_short_name, argv[2]);
             return 1;
         }
         for (const auto& key : keys)
@@ -95,7 +98,8 @@ int main(int argc, char** argv) {
     if (command == "get" && argc == 4) {
         auto value = Value(argv[2], argv[3]);
         if (!value) {
-            std::fprintf(stderr, "os2prf: no key %s in %s\n", argv[3], argv[2]);
+            std::fprintf(stderr, "%s: no key %s in %s\n", program_invocation_short_name, argv[3],
+                         argv[2]);
             return 1;
         }
         std::printf("%s\n", Show(*value).c_str());
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
     }
     if (command == "set" && argc == 5) {
         if (!PrfWriteProfileString(HINI_USERPROFILE, argv[2], argv[3], argv[4])) {
-            std::fprintf(stderr, "os2prf: the profile cannot be written\n");
+            std::fprintf(stderr, "%s: the profile cannot be written\n",
+                         program_invocation_short_name);
             return 1;
         }
         return 0;
@@ -112,11 +117,12 @@ int main(int argc, char** argv) {
         const char* key = argc == 4 ? argv[3] : nullptr;
         bool present = key ? Value(argv[2], key).has_value() : !Names(argv[2]).empty();
         if (!present) {
-            std::fprintf(stderr, "os2prf: nothing to delete\n");
+            std::fprintf(stderr, "%s: nothing to delete\n", program_invocation_short_name);
             return 1;
         }
         if (!PrfWriteProfileString(HINI_USERPROFILE, argv[2], key, nullptr)) {
-            std::fprintf(stderr, "os2prf: the profile cannot be written\n");
+            std::fprintf(stderr, "%s: the profile cannot be written\n",
+                         program_invocation_short_name);
             return 1;
         }
         return 0;

@@ -99,7 +99,7 @@ const IconSize kIconSizes[] = {{64, false}, {48, false}, {40, false}, {32, false
                                {16, false}, {40, true},  {32, true},  {20, true},  {16, true}};
 // The launchers of the system show the 32 and 16 pixel images; the host's theme wants these.
 const int kLauncherSizes[] = {32, 16};
-const int kThemeSizes[] = {16, 32, 48, 64, 256};
+const int kThemeSizes[] = {16, 32, 48, 64, 128, 256};
 
 } // namespace
 
