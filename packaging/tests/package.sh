@@ -166,14 +166,7 @@ E2E_PIDS+=($!)
 main=$(wait_window "Corvane Tavrelon") || fail "tavinst showed no window"
 grep -qxF "tavinst: installing from $root/usr/lib/tavrelon/dist, the distribution set of its package" \
     "$E2E_TMP/tavinst.out" || fail "tavinst did not say where it installs from: $(cat "$E2E_TMP/tavinst.out")"
-read -r x y w h <<<"$(geometry "$main")"
-xdotool mousemove $((x + 60)) $((y + 200)) click 1
-wait_focus "$main" || fail "a click on the installer left the keyboard on $(focused)"
-xdotool key Return
-box=$(wait_window "Where To Install\\?") || fail "no \"Where To Install?\""
-wait_focus "$box" || fail "\"Where To Install?\" did not take the keyboard"
-xdotool key Return
-box=$(wait_window "Successful Install") || fail "no \"Successful Install\" from the home folder"
+box=$(install_with_defaults "$main")
 wait_focus "$box" || fail "\"Successful Install\" did not take the keyboard"
 xdotool key Return
 wait_shown "Successful Install" 0 || fail "\"Successful Install\" stayed open"

@@ -20,15 +20,7 @@ read -r x y w h <<<"$(geometry "$main")"
 [ $((x + w)) -eq 1024 ] && [ "$y" -eq 0 ] || fail "main window at $x,$y size ${w}x$h, not top right"
 still_screenshot "$E2E_ARTIFACTS/installer.png"
 
-# The keyboard goes to the window the user last clicked: the banner at the left, clear of
-# the buttons and of the help window.
-xdotool mousemove $((x + 60)) $((y + 200)) click 1
-wait_focus "$main" || fail "a click on the banner left the keyboard on $(focused)"
-xdotool key Return
-box=$(wait_window "Where To Install\\?") || fail "no \"Where To Install?\""
-wait_focus "$box" || fail "\"Where To Install?\" did not take the keyboard"
-xdotool key Return
-box=$(wait_window "Successful Install") || fail "no \"Successful Install\""
+box=$(install_with_defaults "$main")
 wait_focus "$box" || fail "\"Successful Install\" did not take the keyboard"
 xdotool key Return
 wait_shown "Successful Install" 0 || fail "\"Successful Install\" stayed open"
