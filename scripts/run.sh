@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh run
 cmake --preset default >/dev/null
-cmake --build --preset default
+# Only what running needs: the tests and benchmarks are scripts/test.sh's.
+cmake --build --preset default --target tav_run
 exec scripts/start-monitor.sh "$@"
