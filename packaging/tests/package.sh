@@ -70,7 +70,7 @@ while IFS= read -r -d '' file; do
     # Control-flow marks are compiled in, but the C library's start files on Debian 12 carry
     # none, so no program linked there keeps the mark (/bin/ls has none either).
     skip=(--nocfprotection)
-    [[ "$file" != *.dll ]] || skip+=(--nofortify)
+    [[ "$file" != */dll/so32dll.dll ]] || skip+=(--nofortify)
     hardening-check --quiet "${skip[@]}" "$file" >"$E2E_TMP/hardening" 2>&1 || {
         cat "$E2E_TMP/hardening" >&2
         fail "hardening-check: $file is not hardened"
