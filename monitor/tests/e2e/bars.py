@@ -27,7 +27,8 @@ def main():
     counts = Counter(p for row in pixels for p in row)
     background = counts.most_common(1)[0][0]
     bars = sum(n for colour, n in counts.items() if colour != background)
-    red = counts.get((255, 0, 0), 0)
+    # The word is drawn smoothed: its pels lie between red and the background.
+    red = sum(n for (r, g, b), n in counts.items() if r >= 0xC0 and g == b and g < r)
     print(f"background {background} bar pixels {bars} red {red}")
     if red > 0 and bars <= red:
         return 2
