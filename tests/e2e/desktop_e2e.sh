@@ -16,6 +16,7 @@ dialog_log_start
 dist="${TAV_BUILD_DIR:?}/dist"
 
 on_fail() {
+    grep DBG "$E2E_TMP/tavinst.out" >&2
     screenshot "$E2E_ARTIFACTS/desktop-$wm-failed.png" || true
     echo "--- windows:" >&2
     wmctrl -l >&2 2>/dev/null || xwininfo -root -children >&2
@@ -149,6 +150,10 @@ wait_focus "$main" ||
     fail "after the last box the keyboard is on $(focused), not the main window"
 
 # ---- The monitor.
+# Its first start: the top chart, the last shown, ends with the keyboard, and every request to
+# the window manager carries a real time (xdotool's own requests carry none).
+zero_times() { grep -c "timestamp of 0" "$E2E_TMP/wm.out" || true; }
+zero_before=$(zero_times)
 monitor="$TAV_BUILD_DIR/bin/tavrelon"
 (cd "$dist" && exec "$monitor") >"$E2E_TMP/monitor.out" 2>&1 &
 monitor_pid=$!
@@ -159,6 +164,14 @@ for place in "${places[@]}"; do
     read -r -a p <<<"$place"
     name="${p[*]:0:${#p[@]}-2}"
     chart[$name]=$(wait_window "$name" 20) || fail "chart '$name' did not open"
+done
+if [ "$wm" != none ]; then
+    wait_focus "${chart[Tcp GvB]}" || fail "the first start left the keyboard on $(focused)"
+    [ "$(zero_times)" -eq "$zero_before" ] || fail "$wm: $(grep "timestamp of 0" "$E2E_TMP/wm.out")"
+fi
+for place in "${places[@]}"; do
+    read -r -a p <<<"$place"
+    name="${p[*]:0:${#p[@]}-2}"
     xdotool windowmove "${chart[$name]}" "${p[-2]}" "${p[-1]}"
     wait_at "${chart[$name]}" "${p[-2]}" "${p[-1]}" || fail "'$name' did not move"
 done
@@ -169,6 +182,32 @@ for name in "CPU/Swap" "Tcp GvB"; do
     wait_window "Corvane Help - $name Chart" >/dev/null ||
         fail "F1 on the activated '$name' did not open its help"
 done
+
+# A chart's system menu by keyboard: Shift+F10 (window managers take Alt+Space).
+activate "${chart[Tcp GvB]}"
+wait_focus "${chart[Tcp GvB]}" || fail "activating 'Tcp GvB' left the keyboard on $(focused)"
+press_key shift+F10
+wait_for 10 menus tavrelon 1 || fail "Shift+F10 did not open the chart's system menu"
+press_key Escape
+wait_for 10 menus tavrelon 0 || fail "Esc did not close the chart's system menu"
+
+# A chart switched on in Settings shows without taking the keyboard from Settings: the next
+# key still switches it.
+press_key shift+F10
+wait_for 10 menus tavrelon 1 || fail "Shift+F10 did not open the chart's system menu again"
+press_key p
+settings=$(wait_window "Settings") || fail "Properties showed no Settings"
+wait_focus "$settings" || fail "Settings did not take the keyboard"
+for shown in 0 1 0 1; do
+    press_key c
+    wait_shown "CPU/Swap" $shown || fail "c in Settings did not switch CPU/Swap to $shown"
+    if [ $shown -eq 1 ]; then
+        chart[CPU/Swap]=$(wait_window "CPU/Swap") || fail "CPU/Swap did not show"
+        _has_focus "$settings" || fail "CPU/Swap switched on took the keyboard: $(focused)"
+    fi
+done
+press_key d
+wait_shown "Settings" 0 || fail "d (Dismiss) did not dismiss Settings"
 
 # A box of the layer: its system menu's Close closes it.
 read -r cx cy cw ch <<<"$(geometry "${chart[Mem/Swap]}")"
@@ -208,7 +247,7 @@ if [ "$wm" != none ]; then
     minimize_box || fail "$wm did not minimize the box again"
     activate "${chart[Mem/Swap]}"
     wait_for 10 stats_is_back || fail "activating its owner left the minimized box hidden"
-    chart_help=$(wait_window "Corvane Help - CPU/Swap Chart") || fail "the chart's help went"
+    chart_help=$(wait_window "Corvane Help - Tcp GvB Chart") || fail "the chart's help went"
     activate "$chart_help"
     wait_focus "$chart_help" || fail "the help window could not be used under the box"
     wmctrl -i -c "${chart[IP Pkts]}"

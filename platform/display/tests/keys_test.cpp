@@ -14,6 +14,7 @@ TEST(X11Keys, Translation) {
         KeySym keysym;
         unsigned key;
         uint32_t ch;
+        bool shifted = false;
     } cases[] = {
         {XK_Return, VK_NEWLINE, '\r'},
         {XK_KP_Enter, VK_ENTER, '\r'},
@@ -23,6 +24,7 @@ TEST(X11Keys, Translation) {
         {XK_ISO_Left_Tab, VK_BACKTAB, 0},
         {XK_F1, VK_F1, 0},
         {XK_F10, VK_F10, 0},
+        {XK_Menu, VK_F10, 0, true}, // a window's menu, as Shift+F10
         {XK_Alt_L, VK_ALT, 0},
         {XK_a, 0, 'a'},
         {XK_A, 0, 'A'},
@@ -36,5 +38,6 @@ TEST(X11Keys, Translation) {
         auto t = TranslateKeysym(c.keysym);
         EXPECT_EQ(t.key, c.key) << std::hex << c.keysym;
         EXPECT_EQ(t.ch, c.ch) << std::hex << c.keysym;
+        EXPECT_EQ(t.shifted, c.shifted) << std::hex << c.keysym;
     }
 }

@@ -118,6 +118,9 @@ class X11Driver final : public Driver {
     // Window-manager hints (x11_wmhints.cpp).
     void SetSizeHints(const Window_& w);
     void SetManagerHints(Window_& w, const TopLevelInfo& info);
+    void SetIdentity(Window xid, const std::string& instance); // WM_CLASS, machine, pid, leader
+    void CreateLeader();
+    Time ServerTime(); // now, by the server's clock: a round trip
     void WriteState(const Window_& w);
     void ChangeState(const Window_& w, bool add, Atom state, Atom second = 0);
     bool WindowManagerRunning();
@@ -128,6 +131,10 @@ class X11Driver final : public Driver {
     void Grab(Window_& w);
     void Ungrab(Window_& w);
     void NoteUserTime(Window xid, Time time);
+    // The time a request to the window manager carries: of the user's last press, or of the
+    // program's start before the first.
+    Time RequestTime() const { return userTime_ != 0 ? userTime_ : startTime_; }
+    void ActivateWhenMapped(Window_& w);
     void Restore(Window_& w); // a minimized window shows again, and takes the keyboard
     void KeepBoxWithOwner(Window_& box);
     // Pictures (x11_present.cpp, x11_shm.cpp): rows of the store through shared memory,
@@ -189,8 +196,12 @@ class X11Driver final : public Driver {
     std::map<WindowId, Window_> windows_;
     std::map<Window, WindowId> byXid_;
     WindowId nextId_ = 1;
-    WindowId hostFocus_ = 0;        // the window of ours that has the host's keyboard
-    Time userTime_ = 0;             // of the user's last press, for the window manager's choices
+    WindowId hostFocus_ = 0; // the window of ours that has the host's keyboard
+    Time userTime_ = 0;      // of the user's last press, for the window manager's choices
+    Time startTime_ = 0;
+    // The program's windows are one application to a window manager: an unmapped window leads
+    // their group. Its property changes also tell the server's time.
+    Window leader_ = 0;
     int wmKnown_ = -1;              // whether a window manager runs: -1 until asked
     std::vector<Atom> wmSupported_; // its _NET_SUPPORTED, read with wmKnown_
 
@@ -198,7 +209,7 @@ class X11Driver final : public Driver {
         netWmStateModal_, netWmWindowTypeDialog_, netWmWindowTypeDropdownMenu_, netWmName_,
         netWmIconName_, utf8String_, motifHints_, netWmState_, netWmStateSkipTaskbar_,
         netWmStateSkipPager_, netWmIcon_, netWmPid_, netWmWindowType_, netWmWindowTypeNormal_,
-        netActiveWindow_, netSupported_, netWmMoveresize_;
+        netActiveWindow_, netSupported_, netWmMoveresize_, wmClientLeader_, serverTime_;
 };
 
 } // namespace os2::display::x11

@@ -73,9 +73,13 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     netActiveWindow_ = atom("_NET_ACTIVE_WINDOW");
     netSupported_ = atom("_NET_SUPPORTED");
     netWmMoveresize_ = atom("_NET_WM_MOVERESIZE");
+    wmClientLeader_ = atom("WM_CLIENT_LEADER");
+    serverTime_ = atom("_OS2_SERVER_TIME");
     // A window manager coming or going, and the window it activates.
     XSelectInput(display_, root_, PropertyChangeMask);
     WatchScreen();
+    CreateLeader();
+    startTime_ = ServerTime();
 }
 
 // Xlib cannot close a dead connection without talking to it, so a lost display is kept (and
@@ -105,6 +109,7 @@ X11Driver::~X11Driver() {
             XDestroyWindow(display_, w.xid);
             DropPicture(w);
         }
+        XDestroyWindow(display_, leader_);
         XCloseDisplay(display_);
     } else {
         Park(display_);
@@ -216,6 +221,15 @@ void X11Driver::SetVisible(WindowId id, bool visible) {
             return;
         }
         WriteState(*w); // a window manager may have dropped it when the window was withdrawn
+        // The windows a program shows as it starts are the user's request: the last of them
+        // takes the keyboard. Afterwards a window that shows without being activated (a chart
+        // switched on in Settings) leaves the keyboard where the user is: time 0 asks the
+        // window manager not to focus it.
+        if (userTime_ == 0 && WindowManagerRunning())
+            ActivateWhenMapped(*w);
+        long time = w->focusOnMap ? static_cast<long>(RequestTime()) : 0;
+        XChangeProperty(display_, w->xid, netWmUserTime_, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&time), 1);
         w->shown = true;
         w->placingUntil = PlacingEnds();
         XMapWindow(display_, w->xid);

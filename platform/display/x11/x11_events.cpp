@@ -164,7 +164,7 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         Point at = PointerAt(key.x_root, key.y_root);
         event.x = at.x;
         event.y = at.y;
-        event.modifiers = modifiers(key.state);
+        event.modifiers = modifiers(key.state) | (translated.shifted ? ModShift : 0u);
         event.timeMs = static_cast<uint32_t>(key.time);
         return true;
     }

@@ -17,25 +17,29 @@ void X11Driver::Activate(WindowId id) {
     Window_* w = Find(id);
     if (!w)
         return;
-    // The latest activation is the one that counts: no window shown later takes it back.
-    for (auto& [other, window] : windows_)
-        window.focusOnMap = false;
+    ActivateWhenMapped(*w);
     if (w->mapped) {
+        w->focusOnMap = false;
         SendActivation(*w, true);
-    } else {
-        w->focusOnMap = true; // shown and activated at once: the map has not arrived yet
-        if (w->iconic) {
-            Restore(*w);
-            SendActivation(*w, false); // a window manager that follows EWMH restores it too
-        }
+    } else if (w->iconic) {
+        Restore(*w);
+        SendActivation(*w, false); // a window manager that follows EWMH restores it too
     }
     XFlush(display_);
+}
+
+// The latest activation is the one that counts: no window shown earlier takes it back. A
+// window not mapped yet is activated when its map arrives.
+void X11Driver::ActivateWhenMapped(Window_& w) {
+    for (auto& [other, window] : windows_)
+        window.focusOnMap = false;
+    w.focusOnMap = true;
 }
 
 // Mapping a minimized window again asks the window manager to restore it (ICCCM); the
 // activation follows its map.
 void X11Driver::Restore(Window_& w) {
-    w.focusOnMap = true;
+    ActivateWhenMapped(w);
     XMapWindow(display_, w.xid);
 }
 
@@ -57,7 +61,7 @@ void X11Driver::SendActivation(const Window_& w, bool now) {
         activate.xclient.message_type = netActiveWindow_;
         activate.xclient.format = 32;
         activate.xclient.data.l[0] = 1; // from an application
-        activate.xclient.data.l[1] = static_cast<long>(userTime_);
+        activate.xclient.data.l[1] = static_cast<long>(RequestTime());
         Window_* current = Find(hostFocus_);
         activate.xclient.data.l[2] = current ? static_cast<long>(current->xid) : 0;
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask,
@@ -117,6 +121,8 @@ void X11Driver::Ungrab(Window_& w) {
 // Window managers keep a newer window from taking the focus from one the user has just used:
 // the time of the user's last press or release tells them what the user did last.
 void X11Driver::NoteUserTime(Window xid, Time time) {
+    if (time == CurrentTime)
+        return; // sent by another program, at no time of the user's
     userTime_ = time;
     long value = static_cast<long>(time);
     XChangeProperty(display_, xid, netWmUserTime_, XA_CARDINAL, 32, PropModeReplace,

@@ -76,6 +76,8 @@ constexpr KeyName kKeys[] = {
 } // namespace
 
 TranslatedKey TranslateKeysym(KeySym keysym) {
+    if (keysym == XK_Menu)
+        return {VK_F10, 0, true}; // the desktop's key for a window's menu: Shift+F10
     for (const KeyName& k : kKeys)
         if (k.keysym == keysym)
             return {k.key, k.ch};

@@ -9,8 +9,9 @@
 namespace os2::display::x11 {
 
 struct TranslatedKey {
-    unsigned key = 0; // VK_ code, 0 for a plain character key
-    uint32_t ch = 0;  // Unicode character, 0 if the key gives none
+    unsigned key = 0;     // VK_ code, 0 for a plain character key
+    uint32_t ch = 0;      // Unicode character, 0 if the key gives none
+    bool shifted = false; // the key stands for a shifted one (the Menu key for Shift+F10)
 };
 
 TranslatedKey TranslateKeysym(KeySym keysym);

@@ -31,17 +31,51 @@ void X11Driver::SetSizeHints(const Window_& w) {
     XFree(hints);
 }
 
-void X11Driver::SetManagerHints(Window_& w, const TopLevelInfo& info) {
-    std::string instance = info.className.empty() ? program_invocation_short_name : info.className;
+// Who the program is: its class, machine and process, and the leader of its windows' group.
+void X11Driver::SetIdentity(Window xid, const std::string& className) {
+    std::string instance = className.empty() ? program_invocation_short_name : className;
     std::string klass = instance;
     if (!klass.empty())
         klass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(klass[0])));
     XClassHint classHint{instance.data(), klass.data()};
     XWMHints wmHints{};
-    wmHints.flags = InputHint | StateHint;
+    wmHints.flags = InputHint | StateHint | WindowGroupHint;
     wmHints.input = True;
     wmHints.initial_state = NormalState;
-    XSetWMProperties(display_, w.xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
+    wmHints.window_group = leader_;
+    XSetWMProperties(display_, xid, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
+    XChangeProperty(display_, xid, wmClientLeader_, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&leader_), 1);
+    long pid = getpid();
+    XChangeProperty(display_, xid, netWmPid_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) == 0) {
+        auto* bytes = reinterpret_cast<unsigned char*>(host);
+        XTextProperty machine{bytes, XA_STRING, 8, std::char_traits<char>::length(host)};
+        XSetWMClientMachine(display_, xid, &machine);
+    }
+}
+
+void X11Driver::CreateLeader() {
+    leader_ = XCreateSimpleWindow(display_, root_, -1, -1, 1, 1, 0, 0, 0); // never mapped
+    XSelectInput(display_, leader_, PropertyChangeMask);
+    SetIdentity(leader_, "");
+}
+
+// The time of a change to one of the leader's properties, which the server stamps.
+Time X11Driver::ServerTime() {
+    unsigned char none = 0;
+    XChangeProperty(display_, leader_, serverTime_, XA_STRING, 8, PropModeReplace, &none, 0);
+    XSync(display_, False);
+    XEvent change;
+    return XCheckTypedWindowEvent(display_, leader_, PropertyNotify, &change)
+               ? change.xproperty.time
+               : CurrentTime;
+}
+
+void X11Driver::SetManagerHints(Window_& w, const TopLevelInfo& info) {
+    SetIdentity(w.xid, info.className);
     SetSizeHints(w);
     Atom protocols[2] = {wmDeleteWindow_, wmTakeFocus_};
     XSetWMProtocols(display_, w.xid, protocols, 2);
@@ -50,26 +84,11 @@ void X11Driver::SetManagerHints(Window_& w, const TopLevelInfo& info) {
     long motif[5] = {2 /* decorations field valid */, 0, 0 /* no decorations */, 0, 0};
     XChangeProperty(display_, w.xid, motifHints_, motifHints_, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(motif), 5);
-    long pid = getpid();
-    XChangeProperty(display_, w.xid, netWmPid_, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
-    char host[256] = "";
-    if (gethostname(host, sizeof host - 1) == 0) {
-        auto* bytes = reinterpret_cast<unsigned char*>(host);
-        XTextProperty machine{bytes, XA_STRING, 8, std::char_traits<char>::length(host)};
-        XSetWMClientMachine(display_, w.xid, &machine);
-    }
     Atom type = info.role == Role::Menu     ? netWmWindowTypeDropdownMenu_
                 : info.role == Role::Dialog ? netWmWindowTypeDialog_
                                             : netWmWindowTypeNormal_;
     XChangeProperty(display_, w.xid, netWmWindowType_, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
-    // A window opened by the user's last press is the user's choice, not a stolen focus.
-    if (userTime_ != 0) {
-        long time = static_cast<long>(userTime_);
-        XChangeProperty(display_, w.xid, netWmUserTime_, XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&time), 1);
-    }
     if (Window_* owner = Find(info.owner))
         XSetTransientForHint(display_, w.xid, owner->xid);
     w.listed = info.taskList == TaskList::Listed;

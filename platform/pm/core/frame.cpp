@@ -193,7 +193,11 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         USHORT ch = SHORT1FROMMP(mp2), vk = SHORT2FROMMP(mp2);
         if (flags & KC_KEYUP)
             return MRFROMSHORT(FALSE);
-        if ((flags & KC_ALT) && (vk == VK_SPACE || ch == ' ')) {
+        // Alt+Space opens it as on the original desktop, Shift+F10 (and the Menu key) as on
+        // today's, whose window managers take Alt+Space for their own menu.
+        bool shiftF10 = (flags & KC_VIRTUALKEY) && vk == VK_F10 &&
+                        (flags & (KC_ALT | KC_CTRL | KC_SHIFT)) == KC_SHIFT;
+        if (((flags & KC_ALT) && (vk == VK_SPACE || ch == ' ')) || shiftF10) {
             OpenSystemMenu(hwnd);
             return MRFROMSHORT(TRUE);
         }

@@ -179,10 +179,11 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
         if (w->top)
             PresentWhole(w);
         if (w->top && w->top->driverId && G().driver) {
-            G().driver->SetVisible(w->top->driverId, true);
-            // A window activated while hidden takes the host's keyboard once it shows.
+            // A window activated while hidden takes the host's keyboard once it shows; others
+            // leave it where it is.
             if (G().desktop.active == hwnd)
                 G().driver->Activate(w->top->driverId);
+            G().driver->SetVisible(w->top->driverId, true);
         }
         if (Visible(w))
             WinInvalidateRect(hwnd, nullptr, TRUE);

@@ -193,14 +193,31 @@ class SystemMenuChoiceTest : public FrameTest {
     HWND frame = 0, pull = 0;
 };
 
-TEST_F(SystemMenuChoiceTest, AltSpaceOpensAndAMnemonicChooses) {
-    PressKey(VK_SPACE, ' ', os2::display::ModAlt);
-    ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_TRUE(WinIsWindowVisible(pull));
-    TypeChar('p');
-    ASSERT_TRUE(PumpUntilIdle());
-    EXPECT_FALSE(WinIsWindowVisible(pull));
-    EXPECT_EQ(CommandsToClient(WM_COMMAND), std::vector<USHORT>{1001});
+TEST_F(SystemMenuChoiceTest, AltSpaceOrShiftF10OpensAndAMnemonicChooses) {
+    struct Case {
+        const char* name;
+        unsigned key;
+        uint32_t ch;
+        unsigned modifiers;
+        bool opens;
+    } cases[] = {
+        {"Alt+Space", VK_SPACE, ' ', os2::display::ModAlt, true},
+        {"Shift+F10 (and the Menu key)", VK_F10, 0, os2::display::ModShift, true},
+        {"F10 alone", VK_F10, 0, 0, false},
+        {"Ctrl+Shift+F10", VK_F10, 0, os2::display::ModShift | os2::display::ModCtrl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log().clear();
+        PressKey(c.key, c.ch, c.modifiers);
+        ASSERT_TRUE(PumpUntilIdle());
+        EXPECT_EQ(WinIsWindowVisible(pull) != FALSE, c.opens);
+        TypeChar('p');
+        ASSERT_TRUE(PumpUntilIdle());
+        EXPECT_FALSE(WinIsWindowVisible(pull));
+        EXPECT_EQ(CommandsToClient(WM_COMMAND),
+                  c.opens ? std::vector<USHORT>{1001} : std::vector<USHORT>{});
+    }
 }
 
 TEST_F(SystemMenuChoiceTest, ArrowsAndEnterChooseAndEscapeCloses) {
