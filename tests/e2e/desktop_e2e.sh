@@ -169,6 +169,12 @@ if [ "$wm" != none ]; then
     wait_focus "${chart[Tcp GvB]}" || fail "the first start left the keyboard on $(focused)"
     [ "$(zero_times)" -eq "$zero_before" ] || fail "$wm: $(grep "timestamp of 0" "$E2E_TMP/wm.out")"
 fi
+# The about window closes by itself; a window manager may then move the keyboard.
+about_shown() {
+    xdotool search --all --onlyvisible --classname '^tavrelon$' --name '^Corvane Tavrelon$' \
+        >/dev/null 2>&1
+}
+wait_for 20 eval '! about_shown' || fail "the about window did not close by itself"
 for place in "${places[@]}"; do
     read -r -a p <<<"$place"
     name="${p[*]:0:${#p[@]}-2}"
