@@ -86,6 +86,35 @@ user_move() {
 }
 wait_for 30 user_move || fail "a move of IP Pkts by the user was not kept"
 saved[IP Pkts]=$(saved_place "IP Pkts")
+
+wait_shown "Corvane Tavrelon" 0 10 || fail "the about window did not close by itself"
+# A drag by a title bar moves the chart, and that is kept; a click on a title bar leaves the
+# chart where it is (a window manager handed a click as a drag would move the chart with the
+# pointer until the next click).
+read -r x y w _ < <(geometry "${ids[CPU/Swap]}")
+before=$(saved_place "CPU/Swap")
+xdotool mousemove $((x + w / 2)) $((y + 8)) mousedown 1
+for step in 10 40 80 120; do
+    xdotool mousemove $((x + w / 2 + step)) $((y + 8 + step))
+done
+xdotool mouseup 1
+x=$((x + 120)) y=$((y + 120))
+wait_at "${ids[CPU/Swap]}" "$x" "$y" ||
+    fail "CPU/Swap did not follow a drag by its title bar: at $(geometry "${ids[CPU/Swap]}")"
+places[CPU/Swap]="$x $y"
+_cpu_kept() { [ "$(saved_place "CPU/Swap")" != "$before" ]; }
+wait_for 10 _cpu_kept || fail "the place CPU/Swap was dragged to was not kept"
+saved[CPU/Swap]=$(saved_place "CPU/Swap")
+xdotool mousemove $((x + w / 2)) $((y + 8)) click 1 mousemove $((x + w / 2 + 60)) $((y + 100))
+# Once the window manager has done what was asked after the pointer moved, it has seen the move.
+read -r ix iy < <(echo "${places[IP Pkts]}")
+xdotool windowmove "${ids[IP Pkts]}" "$ix" $((iy + 10))
+wait_at "${ids[IP Pkts]}" "$ix" $((iy + 10)) || fail "IP Pkts did not move"
+places[IP Pkts]="$ix $((iy + 10))"
+_at "${ids[CPU/Swap]}" "$x" "$y" || fail "a click on its title bar left CPU/Swap following the pointer"
+_ip_pkts_kept2() { [ "$(saved_place "IP Pkts")" != "${saved[IP Pkts]}" ]; }
+wait_for 10 _ip_pkts_kept2 || fail "the move of IP Pkts was not kept"
+saved[IP Pkts]=$(saved_place "IP Pkts")
 profile_unchanged "when the charts opened under $wm"
 
 # ---- The screen shrinks, and grows again: the charts go back where they were shown (icewm

@@ -30,7 +30,15 @@ before=$(saved_place "$name")
 sway_input "down $((x + w / 2)) $((y + 8))" "move $((x + w / 2 + 20)) $((y + 18))" \
     "move $((x + w / 2 + 150)) $((y + 100))" "move $((x + w / 2 + 300)) $((y + 208))" \
     "up $((x + w / 2 + 300)) $((y + 208))"
-wait_at "$top" $((x + 300)) $((y + 200)) || fail "'$name' did not follow the drag: at $(geometry "$top")"
+# sway moves it from where the pointer was when it took the drag over: a few pels short.
+_dragged() {
+    local nx ny
+    read -r nx ny _ _ < <(geometry "$top")
+    [ $((x + 300 - nx)) -ge 0 ] && [ $((x + 300 - nx)) -le 20 ] &&
+        [ $((y + 200 - ny)) -ge 0 ] && [ $((y + 200 - ny)) -le 20 ]
+}
+wait_for 10 _dragged || fail "'$name' did not follow the drag: at $(geometry "$top")"
+read -r dx dy _ _ < <(geometry "$top")
 _kept() { [ "$(saved_place "$name")" != "$before" ]; }
 wait_for 10 _kept || fail "the place '$name' was dragged to was not kept"
 dragged=$(saved_place "$name")
@@ -44,14 +52,14 @@ wait_window "Corvane Help - $name Chart" 10 >/dev/null || fail "F1 on the clicke
 stop_monitor
 start_monitor
 read -r cx cy _ _ < <(geometry "${ids[$name]}")
-[ "$cx $cy" != "$((x + 300)) $((y + 200))" ] || echo "note: sway kept the chart's place by itself"
+[ "$cx $cy" != "$dx $dy" ] || echo "note: sway kept the chart's place by itself"
 [ "$(saved_place "$name")" = "$dragged" ] || fail "sway's placement at the start was kept for '$name'"
 
 # With the README's rule sway opens it where it was dragged.
 stop_monitor
-sway_msg "for_window [class=\"Tavrelon\" title=\"^$name\$\"] move absolute position $((x + 300)) $((y + 200))" >/dev/null
+sway_msg "for_window [class=\"Tavrelon\" title=\"^$name\$\"] move absolute position $dx $dy" >/dev/null
 start_monitor
-wait_at "${ids[$name]}" $((x + 300)) $((y + 200)) || fail "the README's rule did not place '$name': at $(geometry "${ids[$name]}")"
+wait_at "${ids[$name]}" "$dx" "$dy" || fail "the README's rule did not place '$name': at $(geometry "${ids[$name]}")"
 [ "$(saved_place "$name")" = "$dragged" ] || fail "the profile changed when the rule placed '$name'"
 stop_monitor
 echo "PASS (sway)"

@@ -1,5 +1,6 @@
 // The title bar (shows its frame's text, moves the frame when dragged, or hands the drag to a
 // host that moves windows) and the close button (a click sends SC_CLOSE to the frame).
+#include <cstdlib>
 #include <cstring>
 
 #include "hooks.h"
@@ -12,6 +13,8 @@ const char* const kCloseButtonClass = "#CloseButton";
 
 namespace {
 
+constexpr LONG kDragStart = 4; // pels the pointer goes, held down, before a press is a drag
+
 HWND FrameOf(HWND control) {
     HWND parent = WinQueryWindow(control, QW_PARENT);
     return IsValid(parent) ? parent : 0;
@@ -23,6 +26,7 @@ HWND FrameOf(HWND control) {
 struct Drag : WindowData {
     bool moving = false;
     bool keyboard = false;
+    bool started = false; // the pointer went far enough from the press to be a drag
     HWND focusBefore = 0;
     POINTL pointerStart{};
     POINTL frameStart{};
@@ -124,13 +128,9 @@ MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         Window* f = Win(frame);
         if (!f)
             return MRFROMSHORT(TRUE);
-        // Where the host moves windows itself, the drag is its own: it snaps and constrains
-        // ours as it does its other windows.
-        POINTL p = DispatchedPointer();
-        if (HostWindow(f) && G().driver->BeginMove(HostWindow(f), p.x, p.y))
-            return MRFROMSHORT(TRUE);
         drag.moving = true;
-        drag.pointerStart = p;
+        drag.started = false;
+        drag.pointerStart = DispatchedPointer();
         drag.frameStart = POINTL{f->x, f->y};
         WinSetCapture(HWND_DESKTOP, hwnd);
         return MRFROMSHORT(TRUE);
@@ -138,6 +138,21 @@ MRESULT EXPENTRY TitleBarWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MOUSEMOVE:
         if (drag.moving && WinQueryCapture(HWND_DESKTOP) == hwnd) {
             POINTL p = DispatchedPointer();
+            if (!drag.keyboard && !drag.started) {
+                // A click is no drag: a host handed one would move the window until the next.
+                if (std::abs(p.x - drag.pointerStart.x) < kDragStart &&
+                    std::abs(p.y - drag.pointerStart.y) < kDragStart)
+                    return MRFROMSHORT(TRUE);
+                drag.started = true;
+                // Where the host moves windows itself, the drag is its own: it snaps and
+                // constrains ours as it does its other windows.
+                Window* f = Win(FrameOf(hwnd));
+                if (HostWindow(f) && G().driver->BeginMove(HostWindow(f), drag.pointerStart.x,
+                                                           drag.pointerStart.y)) {
+                    EndDrag(hwnd, drag, false);
+                    return MRFROMSHORT(TRUE);
+                }
+            }
             WinSetWindowPos(FrameOf(hwnd), 0, drag.frameStart.x + p.x - drag.pointerStart.x,
                             drag.frameStart.y + p.y - drag.pointerStart.y, 0, 0, SWP_MOVE);
         }
