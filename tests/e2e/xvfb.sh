@@ -14,6 +14,8 @@
 #                                "key F1", "pause S")
 #   sway_msg ARGS...             asks sway (swaymsg), e.g. for a rule of its config
 #   skip REASON                  ends the test as skipped (77), saying why
+#   xvfb_kill                    ends the X server under the programs at once, as a lost
+#                                display would
 #   fresh_system                 points OS2_SYSTEM_ROOT at a new empty folder under $E2E_TMP
 #   wm_start openbox|xfwm4|icewm|metacity
 #                                starts that window manager (xfwm4 with its compositor; xfwm4
@@ -171,6 +173,12 @@ xvfb_stop() {
     [ -n "${SWAY_DIR:-}" ] && sway_stop
     [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
     return 0
+}
+
+xvfb_kill() {
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
 }
 
 fresh_system() {

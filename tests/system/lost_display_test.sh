@@ -16,9 +16,7 @@ for program in tavrelon tavinst; do
     pid=$!
     E2E_PIDS+=("$pid")
     wait_window "${windows[$program]}" 20 >/dev/null || fail "$program showed no window"
-    kill "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=
+    xvfb_kill
     wait_exit "$pid" 10 || fail "$program kept running without its display"
     status=0
     wait "$pid" || status=$?

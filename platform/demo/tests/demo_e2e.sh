@@ -81,9 +81,7 @@ wait "$demo" || fail "os2demo ended with status $? after Close"
 # Losing the X server ends the program without a crash, with a status that says it failed.
 start_demo
 wait_window "Layer Demo" 20 >/dev/null || fail "no window on the third start"
-kill "$XVFB_PID"
-wait "$XVFB_PID" 2>/dev/null || true
-XVFB_PID=
+xvfb_kill
 wait_exit "$demo" 5 || fail "os2demo kept running without its display"
 status=0
 wait "$demo" || status=$?
