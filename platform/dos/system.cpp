@@ -95,8 +95,8 @@ std::vector<std::pair<std::string, std::string>> ReadSettings() {
 }
 
 // A file of the system that is missing, or that was left empty (a disk that filled up while
-// an older writer wrote it), is made with its first contents. Where it was expected (`made`
-// before), the user is told.
+// an older writer wrote it), is made with its first contents. Where it was `expected` (its
+// drive was there before), the user is told.
 void MakeIfMissingOrEmpty(const fs::path& path, const std::string& text, mode_t mode,
                           bool expected) {
     struct stat st {};
