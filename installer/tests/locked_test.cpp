@@ -171,4 +171,24 @@ TEST_F(LockedFilesTest, ShutdownEndsTheMonitorAndCompletesAtBoot) {
     EXPECT_EQ(Read("C:\\tavinst.cmd"), "");
 }
 
+// A CONFIG.SYS that is a link stays one through the fallback and the boot that completes it:
+// the CALL line goes to the file it names and is taken out there, and that file keeps its
+// permissions.
+TEST_F(LockedFilesTest, ALinkedConfigSysStaysALinkThroughTheBoot) {
+    fs::path config = Host("C:\\CONFIG.SYS");
+    fs::path real = config.parent_path().parent_path() / "config.real";
+    fs::rename(config, real);
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real, config);
+    fs::permissions(Host("C:\\OS2\\help\\tavrelon.hlp"), fs::perms::owner_all);
+    RunFrom("C:\\OS2\\tavrelon.exe");
+    os2::wps::SetShutdownPolicy(os2::wps::ShutdownPolicy::Accept);
+    Script({{"Where To Install?", 201}, {"Locked Files", 201}, {"When To Shutdown?", 201}});
+    InstallFlow(owner);
+    EXPECT_EQ(Read("C:\\OS2\\tavrelon.exe"), "new tavrelon.exe");
+    EXPECT_TRUE(fs::is_symlink(config));
+    EXPECT_EQ(ReadHost(real), originalConfig);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
+}
+
 } // namespace
