@@ -63,13 +63,6 @@ BOOL GpiDestroyRegion(HPS hps, HRGN hrgn) {
     return gpi::Regions().Remove(hrgn) ? TRUE : FALSE;
 }
 
-BOOL GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, const RECTL* arclRectangles) {
-    if (!gpi::SpaceOk(hps) || lCount < 0 || (lCount > 0 && !arclRectangles))
-        return FALSE;
-    return gpi::Write(hrgn, gpi::Normalise({arclRectangles, static_cast<size_t>(lCount)})) ? TRUE
-                                                                                           : FALSE;
-}
-
 LONG GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, LONG lMode) {
     gpi::Rects a, b, dest;
     if (!gpi::SpaceOk(hps) || !gpi::Read(hrgnDest, dest) || !gpi::Read(hrgnSrc1, a))

@@ -119,14 +119,6 @@ LONG GpiCharStringAt(HPS hps, const POINTL* pptlStart, LONG lCount, PCSZ pchStri
     return GPI_OK;
 }
 
-LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
-    PresentationSpace* ps = LookupPS(hps);
-    if (!ps)
-        return GPI_ERROR;
-    POINTL at = ps->position;
-    return GpiCharStringAt(hps, &at, lCount, pchString);
-}
-
 BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2, PPOINTL aptlPoints) {
     PresentationSpace* ps = LookupPS(hps);
     if (!ps || lCount2 < 0 || (lCount2 > 0 && !aptlPoints) || (lCount1 > 0 && !pchString))

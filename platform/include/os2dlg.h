@@ -153,9 +153,6 @@ MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 MRESULT APIENTRY WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL APIENTRY WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
-ULONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer);
-// Dialog units to pixels (or back with fCalcWindowCoords FALSE), in place.
-BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);
 
 // Functions rather than macros, so that a call used as a statement draws no warning.
 inline ULONG WinQueryButtonCheckstate(HWND hwndDlg, ULONG id) {
@@ -266,5 +263,4 @@ const void* APIENTRY WinQueryResource(HMODULE hmod, ULONG type, ULONG id);
 // An icon resource as a pointer handle. The handle is the address of its ICONRES record, so the
 // window manager can hand the images to the desktop (WM_SETICON). NULLHANDLE when missing.
 HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
-BOOL APIENTRY WinDestroyPointer(HPOINTER hptr);
 #define ICONRESFROMHPOINTER(hptr) ((const ICONRES*)(uintptr_t)(hptr))

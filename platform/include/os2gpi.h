@@ -130,7 +130,6 @@ BOOL GpiErase(HPS hps);
 
 HRGN GpiCreateRegion(HPS hps, LONG lCount, const RECTL* arclRectangles);
 BOOL GpiDestroyRegion(HPS hps, HRGN hrgn);
-BOOL GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, const RECTL* arclRectangles);
 // Complexity of hrgnDest after hrgnDest = hrgnSrc1 <mode> hrgnSrc2 (hrgnSrc2 unused for COPY).
 LONG GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, LONG lMode);
 // Bounding box and complexity; an empty region gives RGN_NULL and an empty box.
@@ -164,7 +163,6 @@ BOOL GpiQueryRegionRects(HPS hps, HRGN hrgn, const RECTL* prclBound, PRGNRECT pr
 
 // Text is UTF-8; lengths are in bytes. The start point is the baseline's left end.
 LONG GpiCharStringAt(HPS hps, const POINTL* pptlStart, LONG lCount, PCSZ pchString);
-LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString);
 // Points relative to the start point; BOTTOMLEFT.y is minus the descent.
 BOOL GpiQueryTextBox(HPS hps, LONG lCount1, PCSZ pchString, LONG lCount2, PPOINTL aptlPoints);
 

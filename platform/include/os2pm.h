@@ -97,7 +97,6 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq);
 BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
 BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast,
                          ULONG fl);
-BOOL APIENTRY WinWaitMsg(HAB hab, ULONG msgFirst, ULONG msgLast);
 MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg);
 // Safe from any thread, also one without a queue. FALSE for an invalid window.
 BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -220,7 +219,6 @@ BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
 BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
-BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
 USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index);
 BOOL APIENTRY WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask);
 
@@ -238,7 +236,6 @@ HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd);
 HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id);
 BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent);
 BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner);
-BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
 
 // Position and size.
 typedef struct _SWP {
@@ -319,7 +316,6 @@ BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam)
 // Looks for id1, then id2 (0 = none); returns bytes copied, 0 if neither is set.
 ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
                                  PVOID pbBuf, ULONG fs);
-BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 
 // ---- Standard frames -----------------------------------------------------------------------
 
@@ -436,9 +432,7 @@ typedef struct _MENUITEM {
 BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
 BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
-BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
 BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl); // FALSE when nothing is invalid
-BOOL APIENTRY WinUpdateWindow(HWND hwnd);                 // paints now if anything is invalid
 // A space clipped to the update region; the region is cleared. prclPaint gets its bounds.
 HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
 BOOL APIENTRY WinEndPaint(HPS hps);

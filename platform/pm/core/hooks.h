@@ -54,9 +54,6 @@ MRESULT EXPENTRY FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The driver of the running display, null before WinInitialize.
 display::Driver* CurrentDriver();
 
-// Program name used as the host's window class (WM_CLASS).
-void SetProgramName(const std::string& name);
-
 // Modality. A modal loop runs for `box` between the two calls: captures end when it begins,
 // the host hears that the box holds its program, and a click on or host activation of a window
 // the loop disabled brings the box forward. Once the loop has enabled those windows again,

@@ -411,16 +411,6 @@ BOOL APIENTRY WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildre
     return TRUE;
 }
 
-BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
-    if (!hrgn)
-        return WinValidateRect(hwnd, nullptr, fIncludeChildren);
-    Window* w = OwnWin(hwnd);
-    if (!w)
-        return FALSE;
-    ValidateTree(w, AreaOf(hrgn), fIncludeChildren != FALSE);
-    return TRUE;
-}
-
 BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
     Window* w = OwnWin(hwnd);
     if (!w)
@@ -428,20 +418,6 @@ BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
     if (prcl)
         *prcl = w->update.Bounds();
     return w->update.Empty() ? FALSE : TRUE;
-}
-
-BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
-    Window* w = OwnWin(hwnd);
-    if (!w)
-        return FALSE;
-    if (!w->update.Empty())
-        CallProc(w, WM_PAINT, MPVOID, MPVOID);
-    if (!(w = Win(hwnd)))
-        return TRUE;
-    std::vector<HWND> kids = w->children;
-    for (HWND k : kids)
-        WinUpdateWindow(k);
-    return TRUE;
 }
 
 HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {

@@ -445,16 +445,6 @@ BOOL APIENTRY WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, ULON
     return FindMessage(*q, *pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0);
 }
 
-BOOL APIENTRY WinWaitMsg(HAB hab, ULONG msgFirst, ULONG msgLast) {
-    auto q = ThreadQueue();
-    if (!q)
-        return FALSE;
-    QMSG m;
-    while (!WinPeekMsg(hab, &m, 0, msgFirst, msgLast, PM_NOREMOVE))
-        WaitForWork(*q);
-    return TRUE;
-}
-
 MRESULT APIENTRY WinDispatchMsg(HAB, PQMSG pqmsg) {
     if (!pqmsg || pqmsg->hwnd == 0)
         return nullptr;

@@ -16,9 +16,8 @@ namespace os2::pm {
 
 namespace {
 
-std::string programName;
-
-std::string DefaultProgramName() {
+// The host's window class (WM_CLASS): the program's name without its ending.
+std::string ProgramName() {
     std::string name = dos::ReadHostFile("/proc/self/comm").value_or(std::string());
     name.resize(std::min(name.find('\n'), name.size()));
     auto dot = name.rfind('.');
@@ -245,10 +244,6 @@ uint32_t NowMs() {
                                      .count());
 }
 
-void SetProgramName(const std::string& name) {
-    programName = name;
-}
-
 const display::Surface* WindowStore(HWND hwnd, int& originX, int& originY) {
     Window* w = Win(hwnd);
     Window* top = w ? TopLevelOf(w) : nullptr;
@@ -357,7 +352,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
     }
     if (w->top && G().driver) {
         display::TopLevelInfo info = HostInfo(w);
-        info.className = programName.empty() ? DefaultProgramName() : programName;
+        info.className = ProgramName();
         display::WindowId id = G().driver->CreateTopLevel(info);
         {
             std::lock_guard<std::mutex> guard(G().lock);
@@ -499,27 +494,6 @@ BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     return TRUE;
 }
 
-BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
-    Window* w = OwnWin(hwnd);
-    Window* p = w ? OwnWin(hwndNewParent) : nullptr;
-    // Only moves between child positions: top-level windows keep their own stores.
-    if (!w || !p || IsTopLevel(w) || w->parent == HWND_OBJECT || WinIsChild(hwndNewParent, hwnd))
-        return FALSE;
-    // The old parent repaints where the window was.
-    if (Visible(w))
-        if (Window* old = Win(w->parent))
-            InvalidateWindow(old, RectList(RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}), true);
-    {
-        std::lock_guard<std::mutex> guard(G().lock);
-        Unlink(w);
-        w->parent = hwndNewParent;
-        Link(w, HWND_TOP);
-    }
-    if (fRedraw && (w->style & WS_VISIBLE))
-        WinInvalidateRect(hwnd, nullptr, TRUE);
-    return TRUE;
-}
-
 // ---- Text ----
 
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
@@ -599,13 +573,4 @@ ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, 
         w = Win(next);
     }
     return 0;
-}
-
-BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id) {
-    Window* w = OwnWin(hwnd);
-    if (!w || !w->presParams.erase(id))
-        return FALSE;
-    CallProc(w, WM_PRESPARAMCHANGED, MPFROMLONG(id), MPVOID);
-    WinInvalidateRect(hwnd, nullptr, TRUE);
-    return TRUE;
 }

@@ -72,24 +72,6 @@ ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index) {
     return s ? static_cast<ULONG>(*s) : 0;
 }
 
-BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
-    Window* w = OwnWin(hwnd);
-    if (!w)
-        return FALSE;
-    if (index == QWS_ID) {
-        w->id = us;
-        return TRUE;
-    }
-    uintptr_t* s = index % 2 == 0 ? Slot(w, index - index % 4) : nullptr;
-    if (!s)
-        return FALSE;
-    int shift = (index % 4) * 8;
-    uintptr_t v = static_cast<uint32_t>(*s);
-    v = (v & ~(uintptr_t{0xFFFF} << shift)) | (uintptr_t{us} << shift);
-    *s = v;
-    return TRUE;
-}
-
 USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index) {
     Window* w = Win(hwnd);
     if (!w)

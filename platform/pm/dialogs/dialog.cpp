@@ -222,30 +222,3 @@ BOOL APIENTRY WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText) {
     HWND item = WinWindowFromID(hwndDlg, idItem);
     return item ? WinSetWindowText(item, pszText) : FALSE;
 }
-
-ULONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer) {
-    HWND item = WinWindowFromID(hwndDlg, idItem);
-    if (!item) {
-        if (pchBuffer && cchBufferMax > 0) {
-            *pchBuffer = '\0';
-        }
-        return 0;
-    }
-    return static_cast<ULONG>(WinQueryWindowText(item, cchBufferMax, pchBuffer));
-}
-
-BOOL APIENTRY WinMapDlgPoints(HWND, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords) {
-    if (!prgwptl) {
-        return FALSE;
-    }
-    for (ULONG i = 0; i < cwpt; ++i) {
-        if (fCalcWindowCoords) {
-            prgwptl[i].x *= kPixelsPerUnitX;
-            prgwptl[i].y *= kPixelsPerUnitY;
-        } else {
-            prgwptl[i].x /= kPixelsPerUnitX;
-            prgwptl[i].y /= kPixelsPerUnitY;
-        }
-    }
-    return TRUE;
-}

@@ -50,11 +50,6 @@ void RegisterControlClasses() {
     });
 }
 
-HWND DialogOfControl(HWND hwnd) {
-    HWND parent = WinQueryWindow(hwnd, QW_PARENT);
-    return FindDialog(parent) ? parent : NULLHANDLE;
-}
-
 std::string WindowText(HWND hwnd) {
     LONG length = WinQueryWindowTextLength(hwnd);
     std::string text(static_cast<size_t>(std::max<LONG>(length, 0)) + 1, '\0');

@@ -54,9 +54,6 @@ BOOL ProcessDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2);
 // Moves the focus to `hwnd` from the keyboard or a mnemonic (a button becomes the Enter target).
 void FocusControl(HWND hwndDlg, HWND hwnd);
 
-// The dialog that holds a control (its parent when that is a dialog), or null.
-HWND DialogOfControl(HWND hwnd);
-
 // Tells the observer about a dialog that became visible, once.
 void ReportShown(HWND hwndDlg);
 

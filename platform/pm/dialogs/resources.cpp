@@ -61,15 +61,11 @@ const void* APIENTRY WinQueryResource(HMODULE hmod, ULONG type, ULONG id) {
     return nullptr;
 }
 
+// Icon handles are the constant records themselves: nothing needs freeing.
 HPOINTER APIENTRY WinLoadPointer(HWND, HMODULE hmod, ULONG idres) {
     const auto* icon = static_cast<const ICONRES*>(WinQueryResource(hmod, RT_POINTER, idres));
     if (!icon || icon->count == 0) {
         return NULLHANDLE;
     }
     return reinterpret_cast<HPOINTER>(icon);
-}
-
-// Icon handles are the constant records themselves; there is nothing to free.
-BOOL APIENTRY WinDestroyPointer(HPOINTER hptr) {
-    return hptr != NULLHANDLE;
 }

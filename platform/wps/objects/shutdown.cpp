@@ -19,7 +19,8 @@ namespace os2::wps {
 namespace {
 
 std::atomic<ShutdownPolicy> policy{ShutdownPolicy::FromEnvironment};
-std::atomic<unsigned> waitLimit{10000};
+// How long the system's programs have to end.
+constexpr unsigned kWaitLimitMs = 10000;
 
 bool Refused() {
     switch (policy.load()) {
@@ -41,9 +42,6 @@ bool Refused() {
 void SetShutdownPolicy(ShutdownPolicy value) {
     policy = value;
 }
-void SetShutdownWait(unsigned milliseconds) {
-    waitLimit = milliseconds;
-}
 
 } // namespace os2::wps
 
@@ -52,7 +50,7 @@ BOOL APIENTRY WinShutdownSystem(HAB, HMQ hmq) {
     if (Refused())
         return FALSE;
 
-    if (!EndSystemPrograms(waitLimit).stillRunning.empty())
+    if (!EndSystemPrograms(kWaitLimitMs).stillRunning.empty())
         return FALSE; // a program that does not end keeps its files
 
     // What a boot would show on its screen.
