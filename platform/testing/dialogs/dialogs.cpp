@@ -15,17 +15,6 @@ display::HeadlessDriver* Headless() {
     return display::AsHeadless(os2::pm::CurrentDriver());
 }
 
-// The test's own copy of what the dialog manager tells, so that a test sees none of its inside.
-ShownDialog Record(const os2::dlg::ShownDialog& shown) {
-    ShownDialog record{shown.hwnd, shown.owner, shown.parent,     shown.id, shown.title,
-                       shown.text, shown.style, shown.messageBox, {}};
-    for (const os2::dlg::ShownControl& control : shown.controls) {
-        record.controls.push_back(
-            {control.hwnd, control.id, control.kind, control.text, control.style});
-    }
-    return record;
-}
-
 bool SameLabel(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
         return false;
@@ -127,12 +116,11 @@ struct DialogScript::Shared {
 
 DialogScript::DialogScript() : shared_(std::make_shared<Shared>()) {
     std::weak_ptr<Shared> weak = shared_;
-    os2::dlg::SetDialogObserver([weak](const os2::dlg::ShownDialog& described) {
+    os2::dlg::SetDialogObserver([weak](const ShownDialog& shown) {
         auto shared = weak.lock();
         if (!shared) {
             return;
         }
-        ShownDialog shown = Record(described);
         Reply reply;
         {
             std::lock_guard guard(shared->lock);
@@ -252,7 +240,7 @@ std::vector<std::string> ControlsUnderFrame(HWND hwndDlg) {
                           {"the close button", FID_CLOSEBUTTON},
                           {"the minimize and maximize buttons", FID_MINMAX}};
     std::vector<std::string> faults;
-    for (const os2::dlg::ShownControl& control : os2::dlg::DescribeDialog(hwndDlg).controls) {
+    for (const ShownControl& control : os2::dlg::DescribeDialog(hwndDlg).controls) {
         RECTL r = rectOf(control.hwnd);
         std::string where;
         if (r.xLeft < inside.xLeft || r.yBottom < inside.yBottom || r.xRight > inside.xRight ||

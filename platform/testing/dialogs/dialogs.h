@@ -10,6 +10,8 @@
 
 #include <os2.h>
 
+#include "pm/dialogs/shown.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,27 +21,8 @@
 
 namespace os2::testing {
 
-// A control of a shown dialog, in template order.
-struct ShownControl {
-    HWND hwnd = NULLHANDLE;
-    ULONG id = 0;
-    std::string kind; // "button", "checkbox", "static", or the class name
-    std::string text;
-    ULONG style = 0;
-};
-
-// A dialog or message box as it was first shown, after WM_INITDLG.
-struct ShownDialog {
-    HWND hwnd = NULLHANDLE;
-    HWND owner = NULLHANDLE;
-    HWND parent = NULLHANDLE;
-    ULONG id = 0;
-    std::string title;
-    std::string text; // a message box's text; for a dialog, its text statics joined by '\n'
-    ULONG style = 0;  // a message box's MB_ flags; a dialog's frame style
-    bool messageBox = false;
-    std::vector<ShownControl> controls;
-};
+using dlg::ShownControl;
+using dlg::ShownDialog;
 using Reply = std::function<void(const ShownDialog&)>;
 
 // Clicks the button with that id (posted, so it takes effect in the box's modal loop).
