@@ -52,7 +52,6 @@ done
 
 # A chart's statistics box opens on that chart's monitor.
 read -r x y w h < <(geometry "${ids[Mem/Swap]}")
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
 _statistics_box() {
     local id
     for id in $(xdotool search --onlyvisible --name "^Mem/Swap\$" 2>/dev/null); do
@@ -60,7 +59,8 @@ _statistics_box() {
     done
     return 1
 }
-box=$(wait_for 10 _statistics_box) || fail "no statistics box"
+double_click 1 $((x + w / 2)) $((y + h / 2)) _statistics_box >/dev/null || fail "no statistics box"
+box=$(_statistics_box)
 read -r bx by bw bh < <(geometry "$box")
 [ "$bx" -ge 1024 ] && [ $((bx + bw)) -le 1600 ] && [ $((by + bh)) -le 600 ] ||
     fail "the statistics box opened at $bx,$by (${bw}x$bh), not on the chart's monitor"

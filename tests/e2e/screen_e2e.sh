@@ -125,8 +125,9 @@ wait_for 20 all_in_view || fail "a chart is out of view on the 1024 x 768 screen
 profile_unchanged "on the small screen"
 # A window opened now is placed for the screen as it is.
 read -r x y w h < <(geometry "${ids[IP Thru]}")
-xdotool mousemove $((x + w - 20)) $((y + h - 10)) click --repeat 2 --delay 80 3
-settings=$(wait_window "Settings" 10) || fail "a button 2 double click opened no Settings"
+double_click 3 $((x + w - 20)) $((y + h - 10)) _first_window Settings >/dev/null ||
+    fail "a button 2 double click opened no Settings"
+settings=$(wait_window "Settings")
 read -r x y w h < <(geometry "$settings")
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
     fail "Settings opened at $x,$y (${w}x$h), not on the 1024 x 768 screen"
