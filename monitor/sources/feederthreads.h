@@ -13,5 +13,7 @@ void TcpGvBThread(HWND client, const ChartKind& kind);
 void CpuAllThread(HWND client, const ChartKind& kind);
 void DiskIOThread(HWND client, const ChartKind& kind);
 void TempThread(HWND client, const ChartKind& kind);
-// The feeder of a kind whose figures a watched host does not give: it posts none.
-void NoFiguresThread(HWND client, const ChartKind& kind);
+// The same three of a watched host, from its agent (remote/hostkinds.cpp).
+void CpuAllHostThread(HWND client, const ChartKind& kind);
+void DiskIOHostThread(HWND client, const ChartKind& kind);
+void TempHostThread(HWND client, const ChartKind& kind);

@@ -62,8 +62,3 @@ void TempThread(HWND client, const ChartKind& kind) {
                    MPFROMULONGLONG(ReadoutNameValue(ShortSensorName(hottest.name).c_str())));
     });
 }
-
-// A watched host whose agent does not give a kind's figures: its chart shows "LOST".
-void NoFiguresThread(HWND client, const ChartKind& kind) {
-    FeedEveryPeriod(client, kind, [] {});
-}

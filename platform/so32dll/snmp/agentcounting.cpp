@@ -2,6 +2,7 @@
 #include "agentcounting.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 namespace so32::snmp {
@@ -99,6 +100,23 @@ void TakeCpu(const AgentReading* before, const AgentReading& now, bool restarted
     f.cpuLoad = int32_t((sum + now.processorLoads.size() / 2) / now.processorLoads.size());
 }
 
+void TakeProcessorsAndSensors(const AgentReading& now, HostFigures& f) {
+    f.processors = !now.processorLoads.empty();
+    f.processorCount = uint32_t(now.processorLoads.size());
+    f.busiestLoad = 0;
+    for (uint64_t load : now.processorLoads)
+        f.busiestLoad = std::max(f.busiestLoad, int32_t(std::min<uint64_t>(load, 100)));
+    f.temperature = !now.temperatures.empty();
+    const TemperatureSensor* hottest = nullptr;
+    for (const TemperatureSensor& s : now.temperatures)
+        if (!hottest || s.millidegrees > hottest->millidegrees)
+            hottest = &s;
+    if (hottest) {
+        f.hottestMillidegrees = int32_t(std::min<uint64_t>(hottest->millidegrees, INT32_MAX));
+        f.hottestDevice = hottest->device;
+    }
+}
+
 } // namespace
 
 uint64_t Increase(const std::optional<Counter>& before, const Counter& now, bool restarted) {
@@ -146,7 +164,20 @@ HostFigures AgentCounting::Take(const AgentReading& now) {
             f.ifIn += Increase(e->second->in, i.in, restarted);
             f.ifOut += Increase(e->second->out, i.out, restarted);
         }
+        // Disks too count from the second answer that lists them.
+        std::map<uint32_t, const DiskCounters*> earlierDisks;
+        for (const DiskCounters& d : before->disks)
+            earlierDisks[d.index] = &d;
+        for (const DiskCounters& d : now.disks) {
+            auto e = earlierDisks.find(d.index);
+            if (e == earlierDisks.end())
+                continue;
+            f.diskRead += Increase(e->second->read, d.read, restarted);
+            f.diskWritten += Increase(e->second->written, d.written, restarted);
+        }
     }
+    f.disks = now.hasDiskTable;
+    TakeProcessorsAndSensors(now, f);
     TakeMemory(now, f);
     TakeCpu(before, now, restarted, f);
     last_ = now;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "agentobjects.h"
 
@@ -21,6 +22,15 @@ struct HostFigures {
     uint64_t ifIn = 0, ifOut = 0;             // bytes over the counted interfaces
     uint64_t memAvailable = 0, swapInUse = 0; // bytes
     int32_t cpuLoad = -1;                     // per cent over the last period; -1 not yet
+    // hrProcessorLoad of each processor (a minute's average, as the agent counts it).
+    bool processors = false;
+    int32_t busiestLoad = 0;
+    uint32_t processorCount = 0;
+    bool disks = false;
+    uint64_t diskRead = 0, diskWritten = 0; // bytes over the whole disks
+    bool temperature = false;
+    int32_t hottestMillidegrees = 0;
+    std::string hottestDevice;
     // How long the agent may answer with counters it read earlier, in seconds (0: it reads
     // them for every answer, or does not say).
     uint32_t ipKept = 0, tcpKept = 0, interfacesKept = 0;

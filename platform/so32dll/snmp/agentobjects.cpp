@@ -3,6 +3,7 @@
 #include "agentobjects.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace so32::snmp {
@@ -64,6 +65,11 @@ const Oid kHrStorageUsed = Under(kMib2, {25, 2, 3, 1, 6});
 const Oid kHrStorageRam = Under(kMib2, {25, 2, 1, 2});
 const Oid kHrStorageVirtualMemory = Under(kMib2, {25, 2, 1, 3});
 const Oid kHrProcessorLoad = Under(kMib2, {25, 3, 3, 1, 2});
+const Oid kDiskIODevice = Under(kUcd, {13, 15, 1, 1, 2});
+const Oid kDiskIONReadX = Under(kUcd, {13, 15, 1, 1, 12});
+const Oid kDiskIONWrittenX = Under(kUcd, {13, 15, 1, 1, 13});
+const Oid kLmTempDevice = Under(kUcd, {13, 16, 2, 1, 2});
+const Oid kLmTempValue = Under(kUcd, {13, 16, 2, 1, 3});
 
 // The row index of a cell of `column`, when `oid` is one.
 std::optional<uint32_t> CellIndex(const Oid& oid, const Oid& column) {
@@ -75,6 +81,11 @@ std::optional<uint32_t> CellIndex(const Oid& oid, const Oid& column) {
 struct InterfaceRow {
     std::optional<uint64_t> type;
     std::optional<Counter> in, out, hcIn, hcOut;
+};
+
+struct DiskRow {
+    std::optional<std::string> device;
+    std::optional<Counter> read, written;
 };
 
 struct StorageCells {
@@ -100,6 +111,23 @@ Oid NameBefore(const Oid& instance) {
 
 bool InSubtree(const Oid& oid, const Oid& prefix) {
     return oid.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), oid.begin());
+}
+
+bool IsWholeDiskDevice(const std::string& device, const std::vector<std::string>& devices) {
+    for (const char* stacked : {"loop", "ram", "zram", "dm-", "md"})
+        if (device.starts_with(stacked))
+            return false;
+    for (const std::string& disk : devices) {
+        if (disk.empty() || disk.size() >= device.size() || !device.starts_with(disk))
+            continue;
+        std::string rest = device.substr(disk.size());
+        if (rest.size() > 1 && rest[0] == 'p' && std::isdigit((unsigned char)disk.back()))
+            rest.erase(0, 1); // nvme0n1p1, mmcblk0p1
+        if (std::all_of(rest.begin(), rest.end(),
+                        [](char c) { return std::isdigit((unsigned char)c); }))
+            return false;
+    }
+    return true;
 }
 
 bool IsCountedInterfaceType(uint64_t ifType) {
@@ -131,10 +159,14 @@ RequestPlan PlanRequest(const AgentShape& shape) {
         plan.columns.push_back(kIfOutOctets);
     }
     if (shape.hostResources) {
-        for (const Oid* column : {&kHrStorageType, &kHrStorageUnits, &kHrStorageSize,
-                                  &kHrStorageUsed, &kHrProcessorLoad})
+        for (const Oid* column :
+             {&kHrStorageType, &kHrStorageUnits, &kHrStorageSize, &kHrStorageUsed})
             plan.columns.push_back(*column);
     }
+    // Every processor's load (the busiest, and how many), the disks and the temperatures.
+    for (const Oid* column : {&kHrProcessorLoad, &kDiskIODevice, &kDiskIONReadX, &kDiskIONWrittenX,
+                              &kLmTempDevice, &kLmTempValue})
+        plan.columns.push_back(*column);
     return plan;
 }
 
@@ -142,6 +174,9 @@ AgentReading DecodeReading(const std::vector<Varbind>& answer) {
     AgentReading reading;
     std::map<uint32_t, InterfaceRow> interfaces;
     std::map<uint32_t, StorageCells> storage;
+    std::map<uint32_t, DiskRow> disks;
+    std::map<uint32_t, TemperatureSensor> sensors;
+    std::map<uint32_t, bool> sensorValued;
     const auto& instances = ScalarInstances();
     for (const Varbind& vb : answer) {
         if (vb.missing)
@@ -172,6 +207,17 @@ AgentReading DecodeReading(const std::vector<Varbind>& answer) {
             storage[*i].used = vb.value;
         } else if (CellIndex(vb.oid, kHrProcessorLoad)) {
             reading.processorLoads.push_back(vb.value);
+        } else if (auto i = CellIndex(vb.oid, kDiskIODevice)) {
+            disks[*i].device = vb.text;
+        } else if (auto i = CellIndex(vb.oid, kDiskIONReadX)) {
+            disks[*i].read = value;
+        } else if (auto i = CellIndex(vb.oid, kDiskIONWrittenX)) {
+            disks[*i].written = value;
+        } else if (auto i = CellIndex(vb.oid, kLmTempDevice)) {
+            sensors[*i].device = vb.text;
+        } else if (auto i = CellIndex(vb.oid, kLmTempValue)) {
+            sensors[*i].millidegrees = vb.value;
+            sensorValued[*i] = true;
         }
     }
     for (auto& [index, row] : interfaces) {
@@ -184,6 +230,18 @@ AgentReading DecodeReading(const std::vector<Varbind>& answer) {
         else if (row.in && row.out)
             reading.interfaces.push_back({index, *row.in, *row.out});
     }
+    std::vector<std::string> devices;
+    for (auto& [index, row] : disks)
+        if (row.device)
+            devices.push_back(*row.device);
+    for (auto& [index, row] : disks) {
+        reading.hasDiskTable = reading.hasDiskTable || row.device.has_value();
+        if (row.device && row.read && row.written && IsWholeDiskDevice(*row.device, devices))
+            reading.disks.push_back({index, *row.read, *row.written});
+    }
+    for (auto& [index, sensor] : sensors)
+        if (sensorValued[index])
+            reading.temperatures.push_back(sensor);
     for (auto& [index, cells] : storage) {
         if (!cells.type || !cells.units || !cells.size || !cells.used)
             continue;

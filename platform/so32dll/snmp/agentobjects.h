@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace so32::snmp {
@@ -20,7 +21,8 @@ struct Varbind {
     uint64_t value = 0;
     bool wide = false;
     bool missing = false;
-    Oid objectValue; // an object identifier value (hrStorageType)
+    Oid objectValue;  // an object identifier value (hrStorageType)
+    std::string text; // an octet string value (diskIODevice, lmTempSensorsDevice)
 };
 
 // A value as the agent gave it.
@@ -67,6 +69,18 @@ struct InterfaceCounters {
     Counter in, out;
 };
 
+// UCD-DISKIO-MIB: one whole disk and its byte counters.
+struct DiskCounters {
+    uint32_t index = 0;
+    Counter read, written;
+};
+
+// LM-SENSORS-MIB: one temperature sensor.
+struct TemperatureSensor {
+    std::string device;
+    uint64_t millidegrees = 0;
+};
+
 struct StorageRow {
     bool ram = false;        // hrStorageRam
     bool virtualMem = false; // hrStorageVirtualMemory
@@ -83,6 +97,10 @@ struct AgentReading {
     // HOST-RESOURCES-MIB.
     std::vector<StorageRow> storage;
     std::vector<uint64_t> processorLoads;
+    // UCD-DISKIO-MIB, its whole disks only; LM-SENSORS-MIB temperatures.
+    std::vector<DiskCounters> disks;
+    bool hasDiskTable = false;
+    std::vector<TemperatureSensor> temperatures;
 
     bool Has(Scalar s) const { return scalars[s].has_value(); }
     uint64_t Value(Scalar s) const { return scalars[s] ? scalars[s]->value : 0; }
@@ -109,6 +127,11 @@ AgentShape ShapeAfter(const AgentReading& reading);
 // Interfaces counted by their ifType: loopback and the physical kinds. Bridges, tunnels, VLANs,
 // link aggregates and virtual interfaces carry the same packets again and are left out.
 bool IsCountedInterfaceType(uint64_t ifType);
+
+// A device of the disk table that is a whole disk: not a partition of another device listed
+// (sda1 of sda, nvme0n1p1 of nvme0n1), nor a loop, RAM, device-mapper or software RAID
+// device, which carry bytes their disks count again or no disk's at all.
+bool IsWholeDiskDevice(const std::string& device, const std::vector<std::string>& devices);
 
 // True when `oid` lies inside the subtree `prefix` (and is longer).
 bool InSubtree(const Oid& oid, const Oid& prefix);

@@ -5,6 +5,9 @@
 
 #include "tcproles.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace so32::snmp {
 namespace {
 
@@ -58,6 +61,26 @@ bool FillAgentRecord(const HostFigures& f, int request, char* buffer, int size) 
         if (size < HOSTCPU_SIZE || !f.cpu)
             return false;
         SockStatPut32(buffer, HOSTCPU_LOAD, static_cast<ULONG>(f.cpuLoad));
+        return true;
+    case SIOSTATHOSTPROCS:
+        if (size < HOSTPROCS_SIZE || !f.processors)
+            return false;
+        SockStatPut32(buffer, HOSTPROCS_BUSIEST, static_cast<ULONG>(f.busiestLoad));
+        SockStatPut32(buffer, HOSTPROCS_COUNT, f.processorCount);
+        return true;
+    case SIOSTATHOSTDISK:
+        if (size < HOSTDISK_SIZE || !f.disks)
+            return false;
+        SockStatPut64(buffer, HOSTDISK_READ, f.diskRead);
+        SockStatPut64(buffer, HOSTDISK_WRITTEN, f.diskWritten);
+        return true;
+    case SIOSTATHOSTTEMP:
+        if (size < HOSTTEMP_SIZE || !f.temperature)
+            return false;
+        SockStatPut32(buffer, HOSTTEMP_MILLIDEGREES, static_cast<ULONG>(f.hottestMillidegrees));
+        std::memset(buffer + HOSTTEMP_NAME, 0, HOSTTEMP_NAME_SIZE);
+        std::memcpy(buffer + HOSTTEMP_NAME, f.hottestDevice.data(),
+                    std::min<size_t>(f.hottestDevice.size(), HOSTTEMP_NAME_SIZE));
         return true;
     default:
         return false;

@@ -86,6 +86,9 @@ Varbind FromVariable(const netsnmp_variable_list* v) {
     case ASN_INTEGER:
         vb.value = *v->val.integer > 0 ? uint64_t(*v->val.integer) : 0;
         break;
+    case ASN_OCTET_STR:
+        vb.text.assign(reinterpret_cast<const char*>(v->val.string), v->val_len);
+        break;
     case ASN_OBJECT_ID:
         for (size_t i = 0; i < v->val_len / sizeof(oid); ++i)
             vb.objectValue.push_back(uint32_t(v->val.objid[i]));

@@ -96,7 +96,9 @@ TEST(AgentReading, FallsBackToNarrowInterfaceCountersAndHostResources) {
     EXPECT_FALSE(next.wideInterfaceCounters);
     EXPECT_TRUE(next.hostResources); // no UCD memory or processor counters
     RequestPlan plan = PlanRequest(next);
-    EXPECT_EQ(plan.columns.size(), 8u); // ifType, two octet columns, four storage, load
+    // ifType, two octet columns, four storage; every processor's load, three disk columns and
+    // two sensor columns, walked for any agent.
+    EXPECT_EQ(plan.columns.size(), 13u);
 }
 
 TEST(AgentCounting, IncreaseTable) {
@@ -261,4 +263,81 @@ TEST(AgentRecords, FillTheRecordsTheMonitorReads) {
     EXPECT_FALSE(FillAgentRecord(f, SIOSTATTCP, tcp, sizeof tcp));
     EXPECT_FALSE(FillAgentRecord(f, SIOSTATIP, ip, IPSTAT_SIZE - 1));
     EXPECT_FALSE(FillAgentRecord(f, 0x1234, ip, sizeof ip));
+}
+
+namespace {
+
+Varbind Text(Oid oid, std::string text) {
+    Varbind vb;
+    vb.oid = std::move(oid);
+    vb.text = std::move(text);
+    return vb;
+}
+
+// UCD-DISKIO rows (device, bytes read and written, 64-bit), LM-SENSORS temperatures and
+// hrProcessorLoad of three processors.
+std::vector<Varbind> DisksSensorsProcessors(uint64_t sdaRead, uint64_t sdaWritten) {
+    std::vector<Varbind> answer;
+    const struct {
+        const char* device;
+        uint64_t read, written;
+    } rows[] = {{"loop0", 7000, 7000},   {"sda", sdaRead, sdaWritten},
+                {"sda1", 900, 900},      {"nvme0n1", 100, 200},
+                {"nvme0n1p1", 100, 200}, {"dm-0", 5000, 5000},
+                {"md127", 800, 800},     {"ram0", 1, 1},
+                {"sdb12", 10, 10}};
+    uint32_t index = 1;
+    for (const auto& row : rows) {
+        answer.push_back(Text(At(kUcd, {13, 15, 1, 1, 2, index}), row.device));
+        answer.push_back(Value(At(kUcd, {13, 15, 1, 1, 12, index}), row.read, true));
+        answer.push_back(Value(At(kUcd, {13, 15, 1, 1, 13, index}), row.written, true));
+        ++index;
+    }
+    answer.push_back(Text(At(kUcd, {13, 16, 2, 1, 2, 1}), "Core 0"));
+    answer.push_back(Value(At(kUcd, {13, 16, 2, 1, 3, 1}), 45000));
+    answer.push_back(Text(At(kUcd, {13, 16, 2, 1, 2, 2}), "temp1"));
+    answer.push_back(Value(At(kUcd, {13, 16, 2, 1, 3, 2}), 61500));
+    for (uint32_t cpu : {0u, 1u, 2u})
+        answer.push_back(Value(At(kMib2, {25, 3, 3, 1, 2, 196608 + cpu}), 10 + 30 * cpu));
+    return answer;
+}
+
+} // namespace
+
+TEST(AgentReading, WholeDisksSensorsAndEveryProcessor) {
+    EXPECT_TRUE(IsWholeDiskDevice("sdb12", {"sda", "sdb12"}));
+    EXPECT_FALSE(IsWholeDiskDevice("mmcblk0p2", {"mmcblk0", "mmcblk0p2"}));
+    EXPECT_TRUE(IsWholeDiskDevice("sdab", {"sda", "sdab"}));
+
+    AgentCounting counting;
+    HostFigures f = counting.Take(DecodeReading(DisksSensorsProcessors(1000, 2000)));
+    EXPECT_TRUE(f.disks);
+    EXPECT_EQ(f.diskRead, 0u) << "disks count from the second answer";
+    f = counting.Take(DecodeReading(DisksSensorsProcessors(1000 + 4096, 2000 + 8192)));
+    // Only sda moved; its partition, the loop, RAM, RAID and mapper devices are not counted.
+    EXPECT_EQ(f.diskRead, 4096u);
+    EXPECT_EQ(f.diskWritten, 8192u);
+    EXPECT_TRUE(f.temperature);
+    EXPECT_EQ(f.hottestMillidegrees, 61500);
+    EXPECT_EQ(f.hottestDevice, "temp1");
+    EXPECT_TRUE(f.processors);
+    EXPECT_EQ(f.processorCount, 3u);
+    EXPECT_EQ(f.busiestLoad, 70);
+
+    char procs[HOSTPROCS_SIZE], disk[HOSTDISK_SIZE], temp[HOSTTEMP_SIZE];
+    ASSERT_TRUE(FillAgentRecord(f, SIOSTATHOSTPROCS, procs, sizeof procs));
+    EXPECT_EQ(SockStatGet32(procs, HOSTPROCS_BUSIEST), 70u);
+    EXPECT_EQ(SockStatGet32(procs, HOSTPROCS_COUNT), 3u);
+    ASSERT_TRUE(FillAgentRecord(f, SIOSTATHOSTDISK, disk, sizeof disk));
+    EXPECT_EQ(SockStatGet64(disk, HOSTDISK_WRITTEN), 8192u);
+    ASSERT_TRUE(FillAgentRecord(f, SIOSTATHOSTTEMP, temp, sizeof temp));
+    EXPECT_EQ(SockStatGet32(temp, HOSTTEMP_MILLIDEGREES), 61500u);
+    EXPECT_EQ(std::string(temp + HOSTTEMP_NAME, 5), "temp1");
+    EXPECT_EQ(temp[HOSTTEMP_NAME + 5], '\0');
+
+    // An agent without these MIBs: the requests fail, and the charts show LOST.
+    HostFigures none = AgentCounting().Take(DecodeReading(Answer().Build()));
+    EXPECT_FALSE(FillAgentRecord(none, SIOSTATHOSTPROCS, procs, sizeof procs));
+    EXPECT_FALSE(FillAgentRecord(none, SIOSTATHOSTDISK, disk, sizeof disk));
+    EXPECT_FALSE(FillAgentRecord(none, SIOSTATHOSTTEMP, temp, sizeof temp));
 }
