@@ -11,8 +11,6 @@ command -v xrandr >/dev/null || skip "xrandr is not installed"
 xvfb_start 1600x1000
 fresh_system
 
-declare -A saved places
-
 on_fail() {
     screenshot "$E2E_ARTIFACTS/monitors-failed.png" || true
     report_charts
@@ -26,13 +24,7 @@ start_monitor
 read -r _ _ cw ch < <(geometry "${ids[Mem/Swap]}")
 places=(["Mem/Swap"]="1300 640" ["CPU/Swap"]="20 20" ["IP Pkts"]="400 300"
     ["IP Thru"]="1200 100" ["Tcp GvB"]="20 $((1000 - ch - 20))")
-for name in "${charts[@]}"; do
-    before=$(saved_place "$name")
-    xdotool windowmove "${ids[$name]}" ${places[$name]}
-    _moved_and_saved() { [ "$(saved_place "$name")" != "$before" ]; }
-    wait_for 10 _moved_and_saved || fail "the move of '$name' was not kept"
-    saved[$name]=$(saved_place "$name")
-done
+lay_out_charts
 stop_monitor
 
 # ---- Two monitors: the large one on the left, a smaller one at its right, tops in line. The

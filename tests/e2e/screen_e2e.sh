@@ -13,8 +13,6 @@ source "$TAV_SOURCE_DIR/tests/e2e/charts.sh"
 xephyr_start 1600x1000
 fresh_system
 
-declare -A saved places
-
 on_fail() {
     screenshot "$E2E_ARTIFACTS/screen-$wm-failed.png" || true
     report_charts
@@ -57,13 +55,7 @@ start_monitor
 read -r _ _ cw ch < <(geometry "${ids[Mem/Swap]}")
 places=(["Mem/Swap"]="$((1600 - cw - 10)) $((1000 - ch - 10))" ["CPU/Swap"]="1000 100"
     ["IP Pkts"]="20 20" ["IP Thru"]="20 $((1000 - ch - 10))" ["Tcp GvB"]="$((1600 - cw - 10)) 20")
-for name in "${charts[@]}"; do
-    before=$(saved_place "$name")
-    xdotool windowmove "${ids[$name]}" ${places[$name]}
-    _moved_and_saved() { [ "$(saved_place "$name")" != "$before" ]; }
-    wait_for 10 _moved_and_saved || fail "the move of '$name' was not kept"
-    saved[$name]=$(saved_place "$name")
-done
+lay_out_charts
 stop_monitor
 
 # ---- Under the window manager the layout is back; its own placement is not kept as the
