@@ -4,17 +4,19 @@
 # memory, wakeups per second, and the X server's CPU time. Prints a table a round with ratios
 # to Tavrelon, then Tavrelon's CPU and X server time against the floor (bench/floor: a
 # program that only wakes as the monitor must), xload at the same two-second rate and conky
-# with the same charts, round by round, with the machine's load. A remote instance (tavrelon
+# with the same charts, round by round, with the machine's load. "eight" is tavrelon with CPU
+# All, Disk I/O and Temp switched on beside the five: what those three cost is its difference
+# to tavrelon. A remote instance (tavrelon
 # --host, "remote") watches an SNMP agent of the script's own on 127.0.0.1, and the agent's
 # log gives its requests per two-second period.
-#   bench/peers.sh [SECONDS [PROGRAM...]]   (default 120 s and all of floor tavrelon remote
-#   xload conky xosview gkrellm; needs a built tree: scripts/test.sh)
+#   bench/peers.sh [SECONDS [PROGRAM...]]   (default 120 s and all of floor tavrelon eight
+#   remote xload conky xosview gkrellm; needs a built tree: scripts/test.sh)
 #   TAV_ROUNDS=3 bench/peers.sh ...          measures every program that many times, in turn
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 shift $(($# > 0 ? 1 : 0))
-programs=" ${*:-floor tavrelon remote xload conky xosview gkrellm} "
+programs=" ${*:-floor tavrelon eight remote xload conky xosview gkrellm} "
 rounds=${TAV_ROUNDS:-1}
 wanted() { [[ $programs == *" $1 "* ]]; }
 build=${TAV_BUILD_DIR:-$PWD/build}
@@ -131,6 +133,12 @@ for round in $(seq "$rounds"); do
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 wanted floor && measure floor "$build/bin/wakefloor"
 wanted tavrelon && measure tavrelon "$build/bin/tavrelon"
+if wanted eight; then
+  three=(CpuAllWindow DiskIOWindow TempWindow)
+  for key in "${three[@]}"; do "$build/bin/os2prf" set Tavrelon "$key" 1; done
+  measure eight "$build/bin/tavrelon"
+  for key in "${three[@]}"; do "$build/bin/os2prf" set Tavrelon "$key" 0; done
+fi
 requests="-"
 if [ -n "$agent" ]; then
   a0=$(asked)
@@ -144,7 +152,7 @@ for p in xosview gkrellm; do wanted $p && measure $p $p; done
 
 printf '\n%-9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' program "cpu s" "cpu %" "idle s" "rss KiB" \
   "pss KiB" "priv KiB" "anon KiB" "wake/s" "X cpu s"
-for p in floor tavrelon remote xload conky xosview gkrellm; do
+for p in floor tavrelon eight remote xload conky xosview gkrellm; do
   [ -n "${cpu[$p]:-}" ] || continue
   printf '%-9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n' "$p" "${cpu[$p]}" \
     "$(awk -v c="${cpu[$p]}" -v s=$seconds 'BEGIN{ if (c ~ /^[0-9.]+$/) printf "%.4f", c * 100 / s; else printf "-" }')" \
@@ -157,7 +165,7 @@ printf 'remote instance: %s requests to its agent per two-second period\n' "$req
 printf '\nratios to tavrelon (other / tavrelon)\n'
 printf '%-9s %9s %9s %9s %9s %9s %9s\n' program cpu rss pss priv wake "X cpu"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0 && a ~ /^[0-9.]+$/) printf "%.2f", a / b; else printf "-" }'; }
-for p in floor remote xload conky xosview gkrellm; do
+for p in floor eight remote xload conky xosview gkrellm; do
   [ -n "${cpu[$p]:-}" ] || continue
   printf '%-9s %9s %9s %9s %9s %9s %9s\n' "$p" "$(ratio "${cpu[$p]}" "${cpu[tavrelon]}")" \
     "$(ratio "${rss[$p]}" "${rss[tavrelon]}")" "$(ratio "${pss[$p]}" "${pss[tavrelon]}")" \

@@ -13,17 +13,19 @@ typedef struct _ChartScale {
     LONG step = 0;  // the automatic scale's rounding; neither set: the kind posts no CHM_SCALE
 } ChartScale;
 
+// Whether a kind's figures can be read; asked on the main thread before its frame opens.
+typedef BOOL (*FiguresUsable)();
+
 struct ChartKind {
-    PCSZ title = nullptr;  // frame title, also the key of the chart's saved position
-    USHORT frameId = 0;    // frame id, also its help panel
-    ChartScale scale = {}; // the CHM_SCALE its feeder posts first
-    ULONG stackSize = 0;   // of the feeder thread
-    BOOL(*usable)
-    () = nullptr; // its figures can be read; asked on the main thread before the frame
-    ChartFeeder feeder = nullptr; // samples this machine
-    ChartFeeder hostFeeder = nullptr;
+    PCSZ title = nullptr;                 // frame title, also the key of the chart's saved position
+    USHORT frameId = 0;                   // frame id, also its help panel
+    ChartScale scale = {};                // the CHM_SCALE its feeder posts first
+    ULONG stackSize = 0;                  // of the feeder thread
+    FiguresUsable usable = nullptr;       // tried before the frame opens
+    ChartFeeder feeder = nullptr;         // samples this machine
+    ChartFeeder hostFeeder = nullptr;     // samples a watched host; null: feeder does both
     ReadoutForm upperForm = READOUT_SIZE; // how the read-outs write their figures
-    ReadoutForm lowerForm = READOUT_SIZE; // samples a watched host; null: feeder does both
+    ReadoutForm lowerForm = READOUT_SIZE;
     // Written by the feeder and its stop while the table around them stays constant.
     mutable FeederFlags flags = {};
 };

@@ -28,25 +28,29 @@ void CpuAllThread(HWND client, const ChartKind& kind) {
     });
 }
 
+void PostDiskRates(HWND client, DiskBaseline* baseline, const DiskBytes& now) {
+    DiskRates r;
+    if (!DiskRatesStep(baseline, now, GetMsecs(), &r))
+        return;
+    WinPostMsg(client, CHM_SAMPLE, MPFROMLONGLONG(r.total), MPFROMULONG(CLR_NEUTRAL));
+    WinPostMsg(client, CHM_READOUTS, MPFROMULONGLONG(r.read), MPFROMULONGLONG(r.written));
+}
+
+void PostHottest(HWND client, LONG millidegrees, const std::string& name) {
+    LONG degrees = Degrees(millidegrees);
+    WinPostMsg(client, CHM_SAMPLE, MPFROMLONG(degrees), MPFROMULONG(CLR_NEUTRAL));
+    WinPostMsg(client, CHM_READOUTS, MPFROMLONG(degrees),
+               MPFROMULONGLONG(ReadoutNameValue(ShortSensorName(name).c_str())));
+}
+
 void DiskIOThread(HWND client, const ChartKind& kind) {
-    DiskBytes last = {};
-    LONGLONG lastTime = 0;
-    BOOL haveLast = FALSE;
+    DiskBaseline baseline = {};
     FeedEveryPeriod(client, kind, [&] {
         DiskBytes now;
-        LONGLONG time = GetMsecs();
-        if (!ReadDiskBytes("", &now)) {
+        if (ReadDiskBytes("", &now))
+            PostDiskRates(client, &baseline, now);
+        else
             Diagnostic("ReadDiskBytes failed!\n");
-            return;
-        }
-        DiskRates r;
-        if (haveLast && DiskRatesStep(last, now, time - lastTime, &r)) {
-            WinPostMsg(client, CHM_SAMPLE, MPFROMLONGLONG(r.total), MPFROMULONG(CLR_NEUTRAL));
-            WinPostMsg(client, CHM_READOUTS, MPFROMULONGLONG(r.read), MPFROMULONGLONG(r.written));
-        }
-        last = now;
-        lastTime = time;
-        haveLast = TRUE;
     });
 }
 
@@ -54,11 +58,7 @@ void DiskIOThread(HWND client, const ChartKind& kind) {
 void TempThread(HWND client, const ChartKind& kind) {
     FeedEveryPeriod(client, kind, [&] {
         HottestSensor hottest;
-        if (!FindHottest("", &hottest))
-            return;
-        LONG degrees = Degrees(hottest.millidegrees);
-        WinPostMsg(client, CHM_SAMPLE, MPFROMLONG(degrees), MPFROMULONG(CLR_NEUTRAL));
-        WinPostMsg(client, CHM_READOUTS, MPFROMLONG(degrees),
-                   MPFROMULONGLONG(ReadoutNameValue(ShortSensorName(hottest.name).c_str())));
+        if (FindHottest("", &hottest))
+            PostHottest(client, hottest.millidegrees, hottest.name);
     });
 }

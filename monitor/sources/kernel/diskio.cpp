@@ -81,3 +81,10 @@ BOOL DiskRatesStep(const DiskBytes& last, const DiskBytes& now, LONGLONG msecs, 
     rates->total = total > uint64_t(LLONG_MAX) ? LLONG_MAX : LONGLONG(total);
     return TRUE;
 }
+
+BOOL DiskRatesStep(DiskBaseline* baseline, const DiskBytes& now, LONGLONG msecs, DiskRates* rates) {
+    BOOL have =
+        baseline->have && DiskRatesStep(baseline->bytes, now, msecs - baseline->msecs, rates);
+    *baseline = {TRUE, now, msecs};
+    return have;
+}

@@ -32,3 +32,12 @@ typedef struct _DiskRates {
 // The rates between two readings msecs apart; FALSE when no time passed. A counter that went
 // backwards (a disk removed) counts nothing for the period.
 BOOL DiskRatesStep(const DiskBytes& last, const DiskBytes& now, LONGLONG msecs, DiskRates* rates);
+
+// A feeder's last reading: the first one only becomes the baseline (FALSE: nothing to post);
+// every later one fills *rates and becomes the new baseline.
+typedef struct _DiskBaseline {
+    BOOL have;
+    DiskBytes bytes;
+    LONGLONG msecs; // when it was read
+} DiskBaseline;
+BOOL DiskRatesStep(DiskBaseline* baseline, const DiskBytes& now, LONGLONG msecs, DiskRates* rates);

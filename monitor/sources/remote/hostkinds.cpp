@@ -5,10 +5,6 @@
 #include "../chartkinds.h"
 #include "../diag.h"
 #include "../feederthreads.h"
-#include "../kernel/diskio.h"
-#include "../kernel/sensors.h"
-#include "../msecs.h"
-#include "format.h"
 #include "hostfigures.h"
 
 namespace {
@@ -48,23 +44,13 @@ void CpuAllHostThread(HWND client, const ChartKind& kind) {
 
 void DiskIOHostThread(HWND client, const ChartKind& kind) {
     Missing missing("GetHostDisk");
-    DiskBytes last = {};
-    LONGLONG lastTime = 0;
-    BOOL haveLast = FALSE;
+    DiskBaseline baseline = {};
     FeedEveryPeriod(client, kind, [&] {
         DiskBytes now;
-        LONGLONG time = GetMsecs();
         if (!GetHostDisk(&now.read, &now.written))
             return missing.Say();
         missing.Over();
-        DiskRates r;
-        if (haveLast && DiskRatesStep(last, now, time - lastTime, &r)) {
-            WinPostMsg(client, CHM_SAMPLE, MPFROMLONGLONG(r.total), MPFROMULONG(CLR_NEUTRAL));
-            WinPostMsg(client, CHM_READOUTS, MPFROMULONGLONG(r.read), MPFROMULONGLONG(r.written));
-        }
-        last = now;
-        lastTime = time;
-        haveLast = TRUE;
+        PostDiskRates(client, &baseline, now);
     });
 }
 
@@ -76,9 +62,6 @@ void TempHostThread(HWND client, const ChartKind& kind) {
         if (!GetHostTemperature(&millidegrees, name))
             return missing.Say();
         missing.Over();
-        LONG degrees = Degrees(millidegrees);
-        WinPostMsg(client, CHM_SAMPLE, MPFROMLONG(degrees), MPFROMULONG(CLR_NEUTRAL));
-        WinPostMsg(client, CHM_READOUTS, MPFROMLONG(degrees),
-                   MPFROMULONGLONG(ReadoutNameValue(ShortSensorName(name).c_str())));
+        PostHottest(client, millidegrees, name);
     });
 }

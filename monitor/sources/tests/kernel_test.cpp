@@ -152,6 +152,15 @@ TEST(DiskRates, PerSecondOverTheMillisecondsBetweenReadings) {
     ASSERT_TRUE(DiskRatesStep({0, 0}, {uint64_t(40) << 30, 0}, 2003, &r));
     EXPECT_EQ(r.read, (uint64_t(40) << 30) * 1000 / 2003);
     EXPECT_FALSE(DiskRatesStep({0, 0}, {1, 1}, 0, &r));
+
+    // A feeder's baseline: the first reading only starts the count.
+    DiskBaseline baseline = {};
+    EXPECT_FALSE(DiskRatesStep(&baseline, {100, 100}, 5000, &r));
+    ASSERT_TRUE(DiskRatesStep(&baseline, {4100, 100}, 7000, &r));
+    EXPECT_EQ(r.read, 2000u);
+    ASSERT_TRUE(DiskRatesStep(&baseline, {4100, 1100}, 8000, &r));
+    EXPECT_EQ(r.read, 0u);
+    EXPECT_EQ(r.written, 1000u);
 }
 
 TEST_F(FixtureTree, TheHottestOfHardwareMonitorsAndThermalZones) {

@@ -34,7 +34,8 @@ printf '%s\n' "defVersion 3" "defSecurityName watcher" "defSecurityLevel authPri
     "defAuthType SHA" "defAuthPassphrase $auth" "defPrivType AES" "defPrivPassphrase $priv" \
     >"$HOME/.snmp/snmp.conf"
 "$snmpd" -f -Lf "$E2E_TMP/agent/log" -C -c "$E2E_TMP/agent/snmpd.conf" -p "$E2E_TMP/agent/pid" &
-E2E_PIDS+=($!)
+agent_pid=$!
+E2E_PIDS+=("$agent_pid")
 
 on_fail() {
     echo "--- the monitor's output:" >&2
@@ -96,4 +97,6 @@ for name in "${three[@]}"; do
     echo "$name: ${result[$name]} (bars.py ${status[$name]}, expected ${expected[$name]})"
     [ "${status[$name]}" = "${expected[$name]}" ] || fail "'$name - $host' does not show what it should"
 done
+kill "$agent_pid"
+wait "$agent_pid" 2>/dev/null || true # it writes its state as it ends
 echo "PASS"
