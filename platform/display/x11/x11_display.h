@@ -178,6 +178,8 @@ class X11Driver final : public Driver {
     std::atomic<bool> lost_{false};
     bool lostReported_ = false;
     unsigned long requestsAtLastRead_ = 0; // NextRequest when Xlib last read the connection
+    std::chrono::steady_clock::time_point lastEmptyLook_{}; // a poll without waiting found nothing
+    static constexpr std::chrono::milliseconds kLookAgainAfter{5};
     std::string displayName_;
     std::mutex bellLock_; // guards the bell's connection
     Display* bellDisplay_ = nullptr;

@@ -198,6 +198,7 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
             return true;
         }
         // A hang-up shows in the poll below; here Xlib reads only what may be there.
+        bool xlibRead = false;
         if (!Lost() && MayHaveEvents(readable)) {
             requestsAtLastRead_ = NextRequest(display_);
             while (XPending(display_) > 0 && !Lost()) {
@@ -210,8 +211,13 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
                 continue;
             XFlush(display_);
             requestsAtLastRead_ = NextRequest(display_);
+            xlibRead = true;
         }
         readable = false;
+        // A look that may not wait needs no poll just after Xlib read the connection, nor a
+        // moment after a poll that found nothing: what comes meanwhile is read at the next wait.
+        if (timeoutMs == 0 && (xlibRead || Clock::now() - lastEmptyLook_ < kLookAgainAfter))
+            return false;
         int wait = -1;
         if (timeoutMs >= 0) {
             auto left =
@@ -230,8 +236,11 @@ bool X11Driver::WaitEvent(Event& event, int timeoutMs) {
                 return false;
             continue; // the wake-up that reports the lost connection
         }
-        if (ready == 0)
+        if (ready == 0) {
+            if (timeoutMs == 0)
+                lastEmptyLook_ = Clock::now();
             return false;
+        }
         readable = (fds[1].revents & POLLIN) != 0;
         if (fds[1].revents & (POLLHUP | POLLERR | POLLRDHUP)) {
             // Let Xlib notice the broken connection itself; its handler sets the flag.
