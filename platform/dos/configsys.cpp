@@ -5,6 +5,7 @@
 #include "internal.h"
 #include "system.h"
 #include <cctype>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -132,6 +133,27 @@ std::string SwapFileName() {
     return {};
 }
 
+namespace {
+
+// Where the swap file is: the host path of the name SWAPPATH gives, kept with that name and
+// the system it is in. Host paths are compared ignoring case, and when folders on the way
+// change, a name's host path changes only the case of its components: a kept one compares as
+// a fresh one would. Another name or another system is translated again, and so is a name
+// that does not say its drive and folder, whose place follows the current directory.
+struct SwapPlace {
+    std::mutex lock;
+    fs::path root;
+    std::string name;
+    std::string host; // lexically normal; empty when the name has no host path
+};
+
+SwapPlace& KeptSwapPlace() {
+    static Immortal<SwapPlace> place;
+    return *place;
+}
+
+} // namespace
+
 bool IsSwapFile(const fs::path& hostPath) {
     // Every file query asks; only a file of that name makes it worth reading CONFIG.SYS.
     if (!EqualNoCase(hostPath.filename().string(), "swapper.dat"))
@@ -139,9 +161,18 @@ bool IsSwapFile(const fs::path& hostPath) {
     std::string name = SwapFileName();
     if (name.empty())
         return false;
-    auto host = ToHostPath(name);
-    return host && EqualNoCase(host->path.lexically_normal().string(),
-                               hostPath.lexically_normal().string());
+    fs::path root = SystemRoot();
+    auto& place = KeptSwapPlace();
+    std::lock_guard guard(place.lock);
+    bool fromRoot = name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+    if (!fromRoot || place.host.empty() || name != place.name || root != place.root) {
+        auto host = ToHostPath(name);
+        // A name on a drive that is not there yet is translated again at the next query.
+        place.host = host ? host->path.lexically_normal().string() : std::string();
+        place.name = name;
+        place.root = root;
+    }
+    return !place.host.empty() && EqualNoCase(place.host, hostPath.lexically_normal().string());
 }
 
 } // namespace os2::dos

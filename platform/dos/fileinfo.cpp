@@ -142,7 +142,8 @@ void FillStatus(const fs::path& path, const struct stat& st, FILESTATUS3& status
 // The status of a host entry, including the swap file when only its folder exists.
 APIRET QueryStatus(const HostName& host, FILESTATUS3& status) {
     struct stat st;
-    if (::stat(host.path.c_str(), &st) == 0) {
+    // The translation has just looked for the name: one it did not find needs no stat.
+    if (host.exists && ::stat(host.path.c_str(), &st) == 0) {
         FillStatus(host.path, st, status);
         return NO_ERROR;
     }

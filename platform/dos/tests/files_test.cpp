@@ -189,6 +189,66 @@ TEST_F(DosFiles, SwapFileReportsTheHostsSwapInUse) {
               ERROR_NO_MORE_FILES);
 }
 
+// The layer keeps where the swap file is between queries; what decides it is seen at the next
+// one, also when everything on the way is old enough to be kept.
+TEST_F(DosFiles, TheSwapFileFollowsSwapPathItsFolderAndTheBootDrive) {
+    auto find = [](const char* name) {
+        FILEFINDBUF3 found;
+        ULONG count = 1;
+        HDIR dir = HDIR_SYSTEM;
+        return DosFindFirst(name, &dir, FILE_NORMAL, &found, sizeof found, &count, FIL_STANDARD);
+    };
+    fs::path os2 = drive / "OS2";
+    auto settle = [&] {
+        auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const fs::path& path :
+             {drive.parent_path() / "layer.cfg", drive / "CONFIG.SYS", drive, os2, os2 / "SYSTEM"})
+            fs::last_write_time(path, old);
+        for (const auto& entry : fs::directory_iterator(os2))
+            fs::last_write_time(entry.path(), old);
+    };
+    auto swapPath = [&](const std::string& folder) {
+        std::ofstream(drive / "CONFIG.SYS", std::ios::trunc)
+            << "SWAPPATH=" << folder << " 2048\r\n";
+        settle();
+    };
+    const char* system = "C:\\OS2\\SYSTEM\\swapper.dat";
+    const char* book = "C:\\OS2\\BOOK\\swapper.dat";
+    settle();
+    EXPECT_EQ(find(system), NO_ERROR);
+    EXPECT_EQ(find(system), NO_ERROR);
+    EXPECT_EQ(find(book), ERROR_NO_MORE_FILES);
+
+    swapPath("C:\\OS2\\BOOK");
+    EXPECT_EQ(find(system), ERROR_NO_MORE_FILES);
+    EXPECT_EQ(find(book), NO_ERROR);
+
+    // Its folder under another case, gone, and made again.
+    fs::rename(os2 / "BOOK", os2 / "book");
+    settle();
+    EXPECT_EQ(find(book), NO_ERROR);
+    fs::remove_all(os2 / "book");
+    settle();
+    EXPECT_EQ(find(book), ERROR_PATH_NOT_FOUND);
+    fs::create_directory(os2 / "Book");
+    settle();
+    EXPECT_EQ(find(book), NO_ERROR);
+
+    // A drive that comes later.
+    swapPath("D:\\SWAP");
+    EXPECT_EQ(find(system), ERROR_NO_MORE_FILES);
+    EXPECT_EQ(find("D:\\SWAP\\swapper.dat"), ERROR_PATH_NOT_FOUND);
+    fs::create_directories(drive.parent_path() / "D" / "SWAP");
+    EXPECT_EQ(find("D:\\SWAP\\swapper.dat"), NO_ERROR);
+
+    // Another boot drive, whose CONFIG.SYS names its own folder.
+    swapPath("C:\\OS2\\SYSTEM");
+    EXPECT_EQ(find(system), NO_ERROR);
+    os2::testing::SetBootDrive('E');
+    EXPECT_EQ(find(system), ERROR_NO_MORE_FILES);
+    EXPECT_EQ(find("E:\\OS2\\SYSTEM\\swapper.dat"), NO_ERROR);
+}
+
 TEST_F(DosFiles, SearchesMatchIgnoringCaseAndContinue) {
     for (const char* name : {"a1.TXT", "b2.txt", "c3.dat"})
         std::ofstream(drive / "OS2" / "BOOK" / name) << name;
