@@ -189,6 +189,24 @@ for name in "CPU/Swap" "Tcp GvB"; do
         fail "F1 on the activated '$name' did not open its help"
 done
 
+# A chart keeps its size: made full screen or maximized by the window manager, it is back
+# where it was, as big as it was, in no such state.
+if [ "$wm" != none ]; then
+    before=$(geometry "${chart[IP Pkts]}")
+    in_place() {
+        [ "$(geometry "${chart[IP Pkts]}")" = "$before" ] &&
+            ! state_of "${chart[IP Pkts]}" | grep -q "FULLSCREEN\|MAXIMIZED"
+    }
+    for state in fullscreen maximized_vert,maximized_horz; do
+        wmctrl -i -r "${chart[IP Pkts]}" -b add,$state
+        # The request is done once the window manager answers another.
+        wmctrl -i -r "${chart[IP Pkts]}" -b remove,above
+        wait_for 10 in_place ||
+            fail "$state left IP Pkts at $(geometry "${chart[IP Pkts]}"), not $before:" \
+                "$(state_of "${chart[IP Pkts]}")"
+    done
+fi
+
 # A chart's system menu by keyboard: Shift+F10 (window managers take Alt+Space).
 activate "${chart[Tcp GvB]}"
 wait_focus "${chart[Tcp GvB]}" || fail "activating 'Tcp GvB' left the keyboard on $(focused)"

@@ -110,7 +110,8 @@ TEST_F(X11Display, OtherClientsSeeNameClassTaskBarStateAndNoDecorations) {
     EXPECT_EQ(o.Property(listed, "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
     EXPECT_NE(o.Property(hidden, "_NET_WM_STATE").find("_NET_WM_STATE_SKIP_TASKBAR"),
               std::string::npos);
-    EXPECT_EQ(o.Property(listed, "_MOTIF_WM_HINTS"), "2 0 0 0 0 ");
+    // No decorations; moved, minimized and closed only.
+    EXPECT_EQ(o.Property(listed, "_MOTIF_WM_HINTS"), "3 44 0 0 0 ");
     EXPECT_EQ(o.Property(listed, "_NET_WM_PID"), std::to_string(getpid()) + " ");
 
     // Every size one after the other; an image short of pixels is left out.
@@ -343,6 +344,33 @@ TEST_F(X11Display, MovesByOthersAndCloseRequestsAreReported) {
     o.Send(w, close, NoEventMask);
     ASSERT_TRUE(NextOfKind(*driver_, EventKind::CloseRequest, e));
     EXPECT_EQ(e.window, id);
+}
+
+TEST_F(X11Display, AWindowManagersPingIsAnsweredWhileTheLoopRuns) {
+    Show("Pinged", {10, 20, 100, 50});
+    Observer o;
+    Window w = o.Find("Pinged");
+    ASSERT_NE(w, 0u);
+    EXPECT_NE(o.Property(w, "WM_PROTOCOLS").find("_NET_WM_PING"), std::string::npos);
+    Window root = DefaultRootWindow(o.dpy);
+    XSelectInput(o.dpy, root, SubstructureNotifyMask); // where the answer goes
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = w;
+    ping.xclient.message_type = XInternAtom(o.dpy, "WM_PROTOCOLS", False);
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(XInternAtom(o.dpy, "_NET_WM_PING", False));
+    ping.xclient.data.l[1] = 4711; // the window manager's time
+    ping.xclient.data.l[2] = static_cast<long>(w);
+    o.Send(w, ping, NoEventMask);
+    XEvent pong{};
+    auto answered = [&] {
+        return XCheckTypedWindowEvent(o.dpy, root, ClientMessage, &pong) == True;
+    };
+    ASSERT_TRUE(Eventually(*driver_, answered));
+    EXPECT_EQ(pong.xclient.data.l[0], ping.xclient.data.l[0]);
+    EXPECT_EQ(pong.xclient.data.l[1], 4711);
+    EXPECT_EQ(static_cast<Window>(pong.xclient.data.l[2]), w);
 }
 
 TEST_F(X11Display, InputIsTranslated) {

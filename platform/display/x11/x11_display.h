@@ -123,6 +123,8 @@ class X11Driver final : public Driver {
     Time ServerTime(); // now, by the server's clock: a round trip
     void WriteState(const Window_& w);
     void ChangeState(const Window_& w, bool add, Atom state, Atom second = 0);
+    bool KeepFixedSize(const Window_& w, int deviceWidth, int deviceHeight);
+    void RefuseSizeStates(const Window_& w);
     bool WindowManagerRunning();
     bool ManagerSupports(Atom feature); // listed in the window manager's _NET_SUPPORTED
     // Focus (x11_focus.cpp).
@@ -211,7 +213,8 @@ class X11Driver final : public Driver {
         netWmStateModal_, netWmWindowTypeDialog_, netWmWindowTypeDropdownMenu_, netWmName_,
         netWmIconName_, utf8String_, motifHints_, netWmState_, netWmStateSkipTaskbar_,
         netWmStateSkipPager_, netWmIcon_, netWmPid_, netWmWindowType_, netWmWindowTypeNormal_,
-        netActiveWindow_, netSupported_, netWmMoveresize_, wmClientLeader_, serverTime_;
+        netActiveWindow_, netSupported_, netWmMoveresize_, wmClientLeader_, serverTime_, netWmPing_,
+        netWmStateFullscreen_, netWmStateMaximizedVert_, netWmStateMaximizedHorz_;
 };
 
 } // namespace os2::display::x11

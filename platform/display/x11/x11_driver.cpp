@@ -75,6 +75,10 @@ X11Driver::X11Driver(Display* display, int wakeFd)
     netWmMoveresize_ = atom("_NET_WM_MOVERESIZE");
     wmClientLeader_ = atom("WM_CLIENT_LEADER");
     serverTime_ = atom("_OS2_SERVER_TIME");
+    netWmPing_ = atom("_NET_WM_PING");
+    netWmStateFullscreen_ = atom("_NET_WM_STATE_FULLSCREEN");
+    netWmStateMaximizedVert_ = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    netWmStateMaximizedHorz_ = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     // A window manager coming or going, and the window it activates.
     XSelectInput(display_, root_, PropertyChangeMask);
     WatchScreen();
@@ -157,7 +161,8 @@ WindowId X11Driver::CreateTopLevel(const TopLevelInfo& info) {
     attrs.background_pixmap = None; // the store paints everything; no flash of background
     attrs.bit_gravity = NorthWestGravity;
     attrs.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                       PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+                       PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask |
+                       PropertyChangeMask; // the states a window manager gives it
     // A menu opens over everything at once, without a window manager's say.
     attrs.override_redirect = info.role == Role::Menu ? True : False;
     DeviceRect d = ToDevice(info.rect);

@@ -39,6 +39,10 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
                (state & Mod1Mask ? ModAlt : 0u);
     };
     switch (xev.type) {
+    case PropertyNotify:
+        if (xev.xproperty.atom == netWmState_ && w.shown)
+            RefuseSizeStates(w);
+        return false;
     case Expose:
         // The server's picture holds what was presented; without one, the store holds the
         // pixels and the last of a series asks for them again.
@@ -77,6 +81,8 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         const XConfigureEvent& c = xev.xconfigure;
         if (!c.send_event && c.serial < w.geometrySerial)
             return false; // the echo of a placement that we have since replaced
+        if (KeepFixedSize(w, c.width, c.height))
+            return false; // its place then is the window manager's full-screen one
         int x = c.x, y = c.y;
         if (!c.send_event && w.reparented) {
             Window child;
@@ -113,6 +119,15 @@ bool X11Driver::Translate(const XEvent& xev, Event& event) {
         if (static_cast<Atom>(xev.xclient.data.l[0]) == wmDeleteWindow_) {
             event.kind = EventKind::CloseRequest;
             return true;
+        }
+        if (static_cast<Atom>(xev.xclient.data.l[0]) == netWmPing_) {
+            // Answered from the message loop: a program that hangs answers no more, and the
+            // window manager can offer to end it.
+            XEvent pong = xev;
+            pong.xclient.window = root_;
+            XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask,
+                       &pong);
+            return false;
         }
         if (static_cast<Atom>(xev.xclient.data.l[0]) == wmTakeFocus_) {
             if (w.mapped) {

@@ -77,11 +77,13 @@ Time X11Driver::ServerTime() {
 void X11Driver::SetManagerHints(Window_& w, const TopLevelInfo& info) {
     SetIdentity(w.xid, info.className);
     SetSizeHints(w);
-    Atom protocols[2] = {wmDeleteWindow_, wmTakeFocus_};
-    XSetWMProtocols(display_, w.xid, protocols, 2);
+    Atom protocols[3] = {wmDeleteWindow_, wmTakeFocus_, netWmPing_};
+    XSetWMProtocols(display_, w.xid, protocols, 3);
 
-    // Frames draw their own title bar and border.
-    long motif[5] = {2 /* decorations field valid */, 0, 0 /* no decorations */, 0, 0};
+    // Frames draw their own title bar and border, and keep their size: they may be moved,
+    // minimized and closed, not resized, maximized or made full screen.
+    enum : long { kFunctions = 1, kDecorations = 2, kMove = 4, kMinimize = 8, kClose = 32 };
+    long motif[5] = {kFunctions | kDecorations, kMove | kMinimize | kClose, 0 /* none */, 0, 0};
     XChangeProperty(display_, w.xid, motifHints_, motifHints_, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(motif), 5);
     Atom type = info.role == Role::Menu     ? netWmWindowTypeDropdownMenu_
@@ -126,6 +128,41 @@ void X11Driver::ChangeState(const Window_& w, bool add, Atom state, Atom second)
     change.xclient.data.l[2] = static_cast<long>(second);
     change.xclient.data.l[3] = 1; // from an application
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &change);
+}
+
+// A window manager that resized a fixed-size window anyway (full screen, maximized) is asked to
+// take the state back and the window its size: the store has nothing to show beyond it.
+bool X11Driver::KeepFixedSize(const Window_& w, int deviceWidth, int deviceHeight) {
+    DeviceRect d = ToDevice(w.rect);
+    if (deviceWidth == static_cast<int>(d.width) && deviceHeight == static_cast<int>(d.height))
+        return false;
+    RefuseSizeStates(w);
+    XResizeWindow(display_, w.xid, d.width, d.height);
+    return true;
+}
+
+// Some window managers put a fixed-size window full screen or maximized without resizing it,
+// only moving it: the state is refused all the same, and they put it back.
+void X11Driver::RefuseSizeStates(const Window_& w) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    bool sized = false;
+    if (XGetWindowProperty(display_, w.xid, netWmState_, 0, 32, False, XA_ATOM, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* states = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < items; ++i)
+            sized = sized || states[i] == netWmStateFullscreen_ ||
+                    states[i] == netWmStateMaximizedVert_ || states[i] == netWmStateMaximizedHorz_;
+    }
+    if (data)
+        XFree(data);
+    if (!sized)
+        return;
+    ChangeState(w, false, netWmStateFullscreen_);
+    ChangeState(w, false, netWmStateMaximizedVert_, netWmStateMaximizedHorz_);
 }
 
 void X11Driver::SetOwner(WindowId id, WindowId owner) {
