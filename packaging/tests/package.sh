@@ -109,7 +109,9 @@ control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$
 [ "$control" = "control md5sums " ] || fail "the package's control part holds: $control"
 
 # lintian at its most exacting finds nothing but what the override file names and explains.
-lintian --pedantic -I -E --tag-display-limit 0 "$deb" >"$E2E_TMP/lintian" 2>&1 || true
+# Its own temporary files stay with the test's.
+TMPDIR="$E2E_TMP" lintian --pedantic -I -E --tag-display-limit 0 "$deb" >"$E2E_TMP/lintian" 2>&1 ||
+    true
 if grep -E '^[EWIPXC]: ' "$E2E_TMP/lintian" >&2; then
     fail "lintian reports the tags above"
 fi

@@ -50,10 +50,11 @@
 #                                Install" and prints that box's id
 #   fail MESSAGE                 ends the test with "FAIL: MESSAGE" on standard error, after
 #                                which on_fail runs if the script defines it (logs, a picture)
-# Screenshots worth keeping after the run go to $E2E_ARTIFACTS. Pixels of a screenshot are
-# read in Python with tests/e2e/pngcheck.py.
+# Screenshots worth keeping after the run go to $E2E_ARTIFACTS (by default e2e-artifacts in the
+# build folder, beside what the run built). Pixels of a screenshot are read in Python with
+# tests/e2e/pngcheck.py.
 
-E2E_ARTIFACTS=${E2E_ARTIFACTS:-/tmp/tav-artifacts}
+E2E_ARTIFACTS=${E2E_ARTIFACTS:-${TAV_BUILD_DIR:-${TMPDIR:-/tmp}}/e2e-artifacts}
 E2E_PIDS=()
 E2E_GROUPS=() # process groups ended with the server: a window manager and its D-Bus session
 

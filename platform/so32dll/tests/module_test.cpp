@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -139,6 +140,10 @@ TEST_F(HostModule, RefusesWhatItCannotAnswer) {
 
 TEST(ScriptedModule, AnswersInOrderRepeatsTheLastAndFailsOnRequest) {
     std::string script = testing::TempDir() + "so32-script.txt";
+    struct Removed {
+        std::string path;
+        ~Removed() { std::remove(path.c_str()); }
+    } removed{script};
     std::ofstream(script) << "ip 4294967295 7\nif 10 20 30 40\nip fail\nip 3 8\n"
                           << "tcp 1 2 3 4 5 6 7\nif fail\n";
     setenv("SO32TEST_SCRIPT", script.c_str(), 1);

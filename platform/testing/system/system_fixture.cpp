@@ -29,6 +29,11 @@ TempSystemRoot::TempSystemRoot() {
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary system root");
     base_ = pattern;
+    if (const char* env = ::getenv("TMPDIR")) {
+        previousTemp_ = env;
+        hadPreviousTemp_ = true;
+    }
+    ::setenv("TMPDIR", base_.c_str(), 1);
     root_ = base_ / "system";
     scratch_ = base_ / "scratch";
     for (const fs::path& folder : {root_, scratch_}) {
@@ -45,6 +50,10 @@ TempSystemRoot::~TempSystemRoot() {
         ::setenv("OS2_SYSTEM_ROOT", previous_.c_str(), 1);
     else
         ::unsetenv("OS2_SYSTEM_ROOT");
+    if (hadPreviousTemp_)
+        ::setenv("TMPDIR", previousTemp_.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     std::error_code ec;
     // Read-only files and folders that a test left behind go too.
     for (auto it = fs::recursive_directory_iterator(base_, ec);

@@ -20,7 +20,9 @@ namespace os2::testing {
 // Points OS2_SYSTEM_ROOT at a new temporary folder for its lifetime and resets the layer's
 // cached state and hooks on the way in and out. The system is created at first use. Beside it
 // lies a scratch folder for the test's other files (sources, a desktop, modules), which goes
-// with it.
+// with it. Meanwhile TMPDIR names the folder that holds both, so that what else the test puts
+// in the temporary folder goes with it too, and so does the system of a death test's child,
+// which ends without running this destructor.
 class TempSystemRoot {
   public:
     TempSystemRoot();
@@ -39,6 +41,8 @@ class TempSystemRoot {
     std::filesystem::path scratch_;
     std::string previous_;
     bool hadPrevious_ = false;
+    std::string previousTemp_;
+    bool hadPreviousTemp_ = false;
 };
 
 // GoogleTest fixture over TempSystemRoot.
