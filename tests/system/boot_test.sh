@@ -38,6 +38,14 @@ start_installed() { # [ignore-term]
     fi
     running=$!
     pids+=("$running")
+    # The boot step knows the program by the file it runs, once the shell has started it.
+    local program tries=0
+    program=$(realpath "$c/OS2/tavrelon.exe")
+    until [ "$(readlink "/proc/$running/exe" 2>/dev/null)" = "$program" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 1000 ] || fail "the installed program did not start"
+        sleep 0.01
+    done
     printf '%s\r\n' "$config" >"$c/config.crv"
     printf '%s\r\nCALL=C:\\os2\\cmd.exe /C if exist C:\\tavinst.cmd C:\\tavinst.cmd\r\n' \
         "$config" >"$c/CONFIG.SYS"
