@@ -21,19 +21,17 @@ start_monitor() {
 }
 
 # The about window of the start, with its 36-point "Corvane" line whole; it closes by itself
-# two seconds after it opens, which on a busy machine can be before a look at it is done. So
-# the monitor is held still while the window is looked at, and started again should the
-# window have gone (or not yet be painted) when it was held.
+# two seconds after it opens, which on a busy machine can come before a picture of it painted
+# is taken. A window that went before then is no fault of its own: the monitor is started
+# again for another look, and only a window that was there and wrong fails the test.
 about_checked() {
-    local about
+    local about status=0
     start_monitor
     about=$(wait_window "Corvane Tavrelon" 20) || fail "no about window at the start"
-    kill -STOP "$monitor"
-    local status=0
     check_clear_of_title "Corvane Tavrelon" "$about" "$E2E_ARTIFACTS/settings_e2e-about.png" ||
         status=1
-    kill -CONT "$monitor"
     [ "$status" -eq 0 ] && return 0
+    xwininfo -id "$about" 2>/dev/null | grep -q IsViewable && fail "the about window"
     kill "$monitor"
     wait "$monitor" 2>/dev/null || true
     return 1
@@ -43,6 +41,8 @@ wait_shown "Corvane Tavrelon" 0 10 || fail "the about window did not close by it
 
 thru=$(wait_window "IP Thru" 20) || fail "IP Thru did not open"
 wait_window "Mem/Swap" 20 >/dev/null || fail "Mem/Swap did not open"
+# The last chart to open may take the keyboard: a click made before it opens would lose it.
+wait_window "Tcp GvB" 20 >/dev/null || fail "Tcp GvB did not open"
 
 # A fresh system opens every chart at the same place: bring IP Thru out of the pile.
 xdotool windowmove "$thru" 300 100
