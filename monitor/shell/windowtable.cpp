@@ -1,5 +1,6 @@
 // The monitor's window table and start-up walk. Every window the monitor shows is opened
-// through this table; each entry's switch lives in the user profile, missing meaning on.
+// through this table; each entry's switch lives in the user profile, a missing one reading as the
+// entry's missingSwitch.
 #include "windowtable.h"
 
 #include "chartres.h"
