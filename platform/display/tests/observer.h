@@ -68,6 +68,16 @@ struct Observer {
         XSendEvent(dpy, w, False, mask, &ev);
         XFlush(dpy);
     }
+    // A window manager's WM_PROTOCOLS message to a window.
+    XEvent Protocol(Window w, const char* protocol) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, protocol, False));
+        return ev;
+    }
 };
 
 } // namespace os2::display::testing

@@ -335,12 +335,7 @@ TEST_F(X11Display, MovesByOthersAndCloseRequestsAreReported) {
     driver_->SetGeometry(id, {0, 0, 100, 50});
     EXPECT_FALSE(NextOfKind(*driver_, EventKind::Moved, e, 300));
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = w;
-    close.xclient.message_type = XInternAtom(o.dpy, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(o.dpy, "WM_DELETE_WINDOW", False));
+    XEvent close = o.Protocol(w, "WM_DELETE_WINDOW");
     o.Send(w, close, NoEventMask);
     ASSERT_TRUE(NextOfKind(*driver_, EventKind::CloseRequest, e));
     EXPECT_EQ(e.window, id);
@@ -354,12 +349,7 @@ TEST_F(X11Display, AWindowManagersPingIsAnsweredWhileTheLoopRuns) {
     EXPECT_NE(o.Property(w, "WM_PROTOCOLS").find("_NET_WM_PING"), std::string::npos);
     Window root = DefaultRootWindow(o.dpy);
     XSelectInput(o.dpy, root, SubstructureNotifyMask); // where the answer goes
-    XEvent ping{};
-    ping.xclient.type = ClientMessage;
-    ping.xclient.window = w;
-    ping.xclient.message_type = XInternAtom(o.dpy, "WM_PROTOCOLS", False);
-    ping.xclient.format = 32;
-    ping.xclient.data.l[0] = static_cast<long>(XInternAtom(o.dpy, "_NET_WM_PING", False));
+    XEvent ping = o.Protocol(w, "_NET_WM_PING");
     ping.xclient.data.l[1] = 4711; // the window manager's time
     ping.xclient.data.l[2] = static_cast<long>(w);
     o.Send(w, ping, NoEventMask);
