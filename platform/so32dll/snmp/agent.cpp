@@ -10,35 +10,33 @@ namespace so32::snmp {
 
 Agent::Agent(std::string peer) : peer_(peer), session_(std::move(peer)) {}
 
-namespace {
-
-int64_t CalendarMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
-
 void Agent::Refresh() {
     auto now = std::chrono::steady_clock::now();
     if (answeredAt_ && now - *answeredAt_ < kAnswerServes)
         return;
     std::vector<Varbind> answer;
     std::string why;
-    int64_t asked = CalendarMs();
-    answered_ = session_.Ask(PlanRequest(shape_), answer, why);
+    int64_t readAt = 0;
+    AgentSession::Outcome outcome = session_.Ask(PlanRequest(shape_), answer, why, readAt);
+    answered_ = outcome != AgentSession::Outcome::Failed;
     if (answered_) {
         AgentReading reading = DecodeReading(answer);
+        Say(missing_, MissingObjects(reading, shape_), "its view lacks %s",
+            "its view holds every object the charts read");
         shape_ = ShapeAfter(reading);
-        // The agent read its counters between the question and the answer. The first answer
-        // of a session also waited for the agent to be found out: it is counted from, but not
-        // placed in time.
-        std::optional<int64_t> readAt;
-        if (!session_.FirstAnswer())
-            readAt = (asked + CalendarMs()) / 2;
         timeline_.Add(readAt, counting_.Take(reading));
+        Say(cut_,
+            outcome == AgentSession::Outcome::Cut
+                ? "its interface table is longer than one reading walks: IP Thru counts its "
+                  "first rows only"
+                : "",
+            "%s", "its interface table is read in full again");
+        lastAnswer_ = now;
+        failures_ = 0;
+    } else {
+        ++failures_;
     }
-    Report(answered_, why);
+    ReportFault(why, now);
     answeredAt_ = std::chrono::steady_clock::now();
 }
 
@@ -62,16 +60,37 @@ std::optional<HostFigures> Agent::Current(bool counters) {
     }
 }
 
-void Agent::Report(bool answered, const std::string& why) {
-    // One line when the agent stops answering (or for another reason), one when it is back.
-    if (answered && !fault_.empty())
-        std::printf("Agent %s answers again\n", peer_.c_str());
-    else if (!answered && why != fault_)
-        std::printf("Agent %s: %s\n", peer_.c_str(), why.c_str());
-    else
+void Agent::ReportFault(const std::string& why, std::chrono::steady_clock::time_point now) {
+    // One late or lost answer is no outage: a fault is one that lasts two requests and
+    // kOutageAfter. One line when it starts, one when it ends, whatever it says meanwhile.
+    if (answered_) {
+        if (!fault_.empty())
+            Line("answers again");
+        fault_.clear();
         return;
+    }
+    if (!fault_.empty() || failures_ < 2 || (lastAnswer_ && now - *lastAnswer_ < kOutageAfter))
+        return;
+    fault_ = why.empty() ? "no answer" : why;
+    Line(": " + fault_);
+}
+
+void Agent::Say(std::string& said, const std::string& now, const char* starts, const char* ends) {
+    if (now == said)
+        return;
+    if (!now.empty()) {
+        char text[512];
+        std::snprintf(text, sizeof text, starts, now.c_str());
+        Line(std::string(": ") + text);
+    } else {
+        Line(std::string(": ") + ends);
+    }
+    said = now;
+}
+
+void Agent::Line(const std::string& text) {
+    std::printf("Agent %s%s%s\n", peer_.c_str(), text[0] == ':' ? "" : " ", text.c_str());
     std::fflush(stdout);
-    fault_ = answered ? "" : why;
 }
 
 } // namespace so32::snmp

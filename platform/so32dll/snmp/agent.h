@@ -28,7 +28,10 @@ class Agent {
   private:
     // Asks the agent when its last answer is a second old.
     void Refresh();
-    void Report(bool answered, const std::string& why);
+    void ReportFault(const std::string& why, std::chrono::steady_clock::time_point now);
+    // A line when what `said` holds changes: `starts` with the new text, `ends` when it is gone.
+    void Say(std::string& said, const std::string& now, const char* starts, const char* ends);
+    void Line(const std::string& text);
 
     std::mutex lock_;
     std::string peer_;
@@ -36,13 +39,18 @@ class Agent {
     AgentShape shape_;
     AgentCounting counting_;
     AgentTimeline timeline_;
-    std::optional<std::chrono::steady_clock::time_point> answeredAt_;
+    std::optional<std::chrono::steady_clock::time_point> answeredAt_, lastAnswer_;
     bool answered_ = false; // the last request was answered
-    std::string fault_;     // the last fault reported, empty while the agent answers
+    int failures_ = 0;      // requests in a row that were not
+    std::string fault_;     // the fault reported, empty while the agent answers
+    std::string missing_;   // the objects reported missing from the agent's view
+    std::string cut_;       // reported: the interface table was not read in full
 };
 
 // The period one answer serves.
 inline constexpr std::chrono::milliseconds kAnswerServes{1000};
+// How long requests must go unanswered before the agent counts as lost.
+inline constexpr std::chrono::seconds kOutageAfter{3};
 // The longest a first reading waits for the answers its second needs.
 inline constexpr std::chrono::seconds kLongestWait{10};
 

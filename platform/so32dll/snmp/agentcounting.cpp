@@ -35,6 +35,18 @@ bool IpNarrowFirst(const AgentReading& r) {
            r.Value(CacheIpSystemStats) > r.Value(CacheIp);
 }
 
+// An agent that does not say what it keeps shows it: the 64-bit IP counters stood still while
+// the 32-bit ones rose (every request is a packet the host receives).
+bool WideIpStandsStill(const AgentReading& before, const AgentReading& now) {
+    auto same = [&](Scalar s) {
+        return before.Has(s) && now.Has(s) && before.Value(s) == now.Value(s);
+    };
+    auto rose = [&](Scalar s) {
+        return before.Has(s) && now.Has(s) && before.Value(s) != now.Value(s);
+    };
+    return same(IpInReceivesWide) && rose(IpInReceives);
+}
+
 uint32_t Kept(const AgentReading& r, Scalar cache) {
     return uint32_t(std::min<uint64_t>(r.Value(cache), 3600));
 }
@@ -141,7 +153,8 @@ HostFigures AgentCounting::Take(const AgentReading& now) {
             HasEither(now, TcpOutSegsWide, TcpOutSegs) && now.Has(TcpRetransSegs) &&
             now.Has(TcpInErrs);
     f.interfaces = now.hasInterfaceTable;
-    bool ipNarrow = IpNarrowFirst(now);
+    ipNarrow_ = ipNarrow_ || IpNarrowFirst(now) || (before && WideIpStandsStill(*before, now));
+    bool ipNarrow = ipNarrow_;
     f.ipKept = Kept(now, ipNarrow || !now.Has(IpInReceivesWide) ? CacheIp : CacheIpSystemStats);
     f.tcpKept = Kept(now, CacheTcp);
     f.interfacesKept = Kept(now, CacheInterfaces);

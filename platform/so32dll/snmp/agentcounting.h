@@ -43,6 +43,7 @@ class AgentCounting {
   private:
     std::optional<AgentReading> last_;
     HostFigures totals_;
+    bool ipNarrow_ = false; // the 32-bit IP counters are the ones read more often
 };
 
 // The increase of a counter from `before` to `now`: a 32-bit counter that went back wrapped,

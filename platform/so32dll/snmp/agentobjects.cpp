@@ -263,4 +263,27 @@ AgentShape ShapeAfter(const AgentReading& reading) {
     return shape;
 }
 
+std::string MissingObjects(const AgentReading& r, const AgentShape& asked) {
+    std::string missing;
+    auto lacks = [&](bool has, const char* what) {
+        if (!has)
+            missing += (missing.empty() ? "" : ", ") + std::string(what);
+    };
+    lacks((r.Has(IpInReceivesWide) || r.Has(IpInReceives)) &&
+              (r.Has(IpOutRequestsWide) || r.Has(IpOutRequests)),
+          "IP-MIB ipInReceives and ipOutRequests");
+    lacks((r.Has(TcpInSegsWide) || r.Has(TcpInSegs)) && r.Has(TcpRetransSegs) && r.Has(TcpInErrs),
+          "TCP-MIB tcpInSegs, tcpOutSegs, tcpRetransSegs and tcpInErrs");
+    lacks(r.hasInterfaceTable, "IF-MIB ifTable");
+    if (asked.hostResources) {
+        bool ram = std::any_of(r.storage.begin(), r.storage.end(),
+                               [](const StorageRow& row) { return row.ram; });
+        lacks((r.Has(MemAvailReal) && r.Has(MemTotalSwap) && r.Has(MemAvailSwap)) || ram,
+              "UCD-SNMP-MIB memory (or HOST-RESOURCES-MIB hrStorage)");
+        lacks((r.Has(CpuUser) && r.Has(CpuSystem) && r.Has(CpuIdle)) || !r.processorLoads.empty(),
+              "UCD-SNMP-MIB ssCpuRaw (or HOST-RESOURCES-MIB hrProcessorLoad)");
+    }
+    return missing;
+}
+
 } // namespace so32::snmp

@@ -123,6 +123,10 @@ RequestPlan PlanRequest(const AgentShape& shape);
 AgentReading DecodeReading(const std::vector<Varbind>& answer);
 // The shape the next request takes after this answer.
 AgentShape ShapeAfter(const AgentReading& reading);
+// The objects a chart needs that the answer to a request of `asked` did not hold, named as the
+// agent's administrator would look for them; empty when it held them all. Memory and processor
+// count as missing only once the request asked for HOST-RESOURCES-MIB as well.
+std::string MissingObjects(const AgentReading& reading, const AgentShape& asked);
 
 // Interfaces counted by their ifType: loopback and the physical kinds. Bridges, tunnels, VLANs,
 // link aggregates and virtual interfaces carry the same packets again and are left out.

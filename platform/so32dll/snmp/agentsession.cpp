@@ -6,15 +6,19 @@
 #include <net-snmp/net-snmp-includes.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
 namespace so32::snmp {
 namespace {
 
-constexpr long kTimeoutMicroseconds = 800000; // two tries fit in a two-second period
+// Where snmp.conf or the host's file sets no time-out: two tries fit in a two-second period.
+constexpr long kTimeoutMicroseconds = 800000;
 constexpr int kRetries = 1;
-constexpr int kMostRequests = 16; // continuations of one reading
+constexpr int kLibraryRetries = 5; // net-snmp's own number where none is set
+// Continuations of one reading: enough for the interface table of a large chassis.
+constexpr int kMostRequests = 400;
 
 } // namespace
 
@@ -35,6 +39,11 @@ void InitAgentLibrary() {
 }
 
 namespace {
+
+int64_t CalendarMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 // The version snmp.conf names (defVersion), as net-snmp's own programs take it.
 long DefaultVersion() {
@@ -128,12 +137,16 @@ bool AgentSession::Open(std::string& why) {
             settings.community_len = std::strlen(community);
         }
     }
-    settings.timeout = kTimeoutMicroseconds;
-    settings.retries = kRetries;
+    // What snmp.conf or the host's file (just read) sets, as snmpget takes it. The module tries
+    // again itself, so that it knows which try was answered (Ask).
+    int timeout = netsnmp_ds_get_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_TIMEOUT);
+    int retries = netsnmp_ds_get_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_RETRIES);
+    settings.timeout = timeout > 0 ? timeout * 1000000L : kTimeoutMicroseconds;
+    tries_ = 1 + (retries >= 0 && (timeout > 0 || retries != kLibraryRetries) ? retries : kRetries);
+    settings.retries = 0;
     // User, security level, protocols and the keys of the passphrases are net-snmp's defaults,
     // taken by the session as snmpget takes them.
     session_ = snmp_sess_add(&settings, transport, nullptr, nullptr);
-    answers_ = 0;
     if (!session_) {
         char* text = nullptr;
         int sysError = 0, snmpError = 0;
@@ -151,10 +164,34 @@ void AgentSession::Close() {
     session_ = nullptr;
 }
 
-bool AgentSession::Ask(const RequestPlan& plan, std::vector<Varbind>& answer, std::string& why) {
+// One request, tried as often as the configuration says. A try that times out is sent again
+// in the same session (a lost datagram does not make the agent a new one); the time returned
+// is that of the try that was answered.
+int AgentSession::Exchange(netsnmp_pdu* pdu, netsnmp_pdu** response, int64_t& atMs) {
+    int status = STAT_TIMEOUT;
+    for (int attempt = 0; attempt < tries_ && status == STAT_TIMEOUT; ++attempt) {
+        netsnmp_pdu* copy = attempt + 1 < tries_ ? snmp_clone_pdu(pdu) : pdu;
+        if (copy == pdu)
+            pdu = nullptr;
+        int64_t sent = CalendarMs();
+        *response = nullptr;
+        status = snmp_sess_synch_response(session_, copy, response);
+        atMs = (sent + CalendarMs()) / 2;
+        if (status == STAT_TIMEOUT && *response) {
+            snmp_free_pdu(*response);
+            *response = nullptr;
+        }
+    }
+    if (pdu)
+        snmp_free_pdu(pdu);
+    return status;
+}
+
+AgentSession::Outcome AgentSession::Ask(const RequestPlan& plan, std::vector<Varbind>& answer,
+                                        std::string& why, int64_t& readAtMs) {
     answer.clear();
     if (!session_ && !Open(why))
-        return false;
+        return Outcome::Failed;
     std::vector<Oid> scalars = plan.scalars;
     std::vector<Oid> columns = plan.columns; // where each column's walk goes on
     std::vector<size_t> walking(columns.size());
@@ -171,16 +208,22 @@ bool AgentSession::Ask(const RequestPlan& plan, std::vector<Varbind>& answer, st
         for (size_t c : walking)
             AddName(pdu, columns[c]);
         netsnmp_pdu* response = nullptr;
-        int status = snmp_sess_synch_response(session_, pdu, &response);
+        int64_t atMs = 0;
+        int status = Exchange(pdu, &response, atMs);
         if (status != STAT_SUCCESS || !response || response->errstat != SNMP_ERR_NOERROR) {
             why = status == STAT_SUCCESS && response ? snmp_errstring(int(response->errstat))
                                                      : SessionError(session_);
             if (response)
                 snmp_free_pdu(response);
-            // A fresh session finds the agent again (a restarted agent may have a new engine).
-            Close();
-            return false;
+            // An agent that refuses or answers what cannot be read may be a new one (restarted
+            // with a new engine): a fresh session finds it out again. One that is only slow or
+            // out of reach keeps its session.
+            if (status != STAT_TIMEOUT)
+                Close();
+            return Outcome::Failed;
         }
+        if (request == 0)
+            readAtMs = atMs; // the scalars and the first rows
         // Answers come as the scalars, then row after row of the walked columns.
         std::vector<bool> goesOn(walking.size(), false);
         size_t at = 0;
@@ -209,8 +252,7 @@ bool AgentSession::Ask(const RequestPlan& plan, std::vector<Varbind>& answer, st
     }
     long longest = walked.empty() ? 0 : *std::max_element(walked.begin(), walked.end());
     repetitions_ = std::clamp(longest + 2, 8L, 64L);
-    ++answers_;
-    return true;
+    return walking.empty() ? Outcome::Whole : Outcome::Cut;
 }
 
 } // namespace so32::snmp

@@ -3,10 +3,13 @@
 // hosts/NAME.conf there), as for snmpget: the module never takes a secret from anywhere else.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "agentobjects.h"
+
+struct snmp_pdu; // net-snmp's request and answer
 
 namespace so32::snmp {
 
@@ -22,22 +25,27 @@ class AgentSession {
     AgentSession(const AgentSession&) = delete;
     AgentSession& operator=(const AgentSession&) = delete;
 
+    enum class Outcome {
+        Failed, // no answer, a refusal, or the agent cannot be reached: the reason in `why`
+        Whole,  // every column walked to its end
+        Cut,    // a table longer than one reading may walk: its rows so far
+    };
     // One reading: a GETBULK of the plan's scalars and columns, continued for the columns that
-    // have more rows than one answer held. Waits for the agent (at most about 1.6 s); false
-    // with the reason in `why` when it does not answer, refuses or cannot be reached.
-    bool Ask(const RequestPlan& plan, std::vector<Varbind>& answer, std::string& why);
-    // The last answer was the first of a new session: with SNMPv3 it came after the agent was
-    // first found out, so its time is less certain than that of the answers after it.
-    bool FirstAnswer() const { return answers_ == 1; }
+    // have more rows than one answer held. Waits for the agent (the time-out and tries of
+    // net-snmp's configuration, else 0.8 s and two tries); `readAtMs` is the calendar time, in
+    // milliseconds, at which the agent read the scalars.
+    Outcome Ask(const RequestPlan& plan, std::vector<Varbind>& answer, std::string& why,
+                int64_t& readAtMs);
 
   private:
     bool Open(std::string& why);
     void Close();
+    int Exchange(::snmp_pdu* pdu, ::snmp_pdu** response, int64_t& atMs);
 
     std::string peer_;
     void* session_ = nullptr;
+    int tries_ = 2;
     long repetitions_ = 16; // rows asked per column: the longest walk of the last answer
-    long answers_ = 0;      // of this session
 };
 
 } // namespace so32::snmp

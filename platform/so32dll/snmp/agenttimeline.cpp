@@ -19,15 +19,43 @@ uint64_t Between(uint64_t a, uint64_t b, int64_t part, int64_t whole) {
 
 } // namespace
 
+void CounterTrack::SeeRun(int64_t ms) {
+    int64_t run = ms - runFromMs_;
+    if (runRepeated_ && run >= 1000) {
+        if (lastRunMs_) {
+            int64_t shorter = std::min(run, *lastRunMs_) / 1000;
+            seenKept_ = std::max(seenKept_, uint32_t(std::min<int64_t>(shorter, kMostSeenKept)));
+            settled_ = true;
+        }
+        lastRunMs_ = run;
+    } else {
+        if (rose_ && !lastRunMs_)
+            settled_ = true; // two rises in a row, answer after answer: nothing is kept
+        lastRunMs_.reset();
+    }
+    rose_ = true;
+    runFromMs_ = ms;
+    runRepeated_ = false;
+}
+
 void CounterTrack::Add(int64_t ms, const Values& values, uint32_t keptSeconds) {
     if (!points_.empty()) {
         const Point& last = points_.back();
         if (ms <= last.ms)
             return;
-        if (values == last.values && keptSeconds > 0 &&
-            ms - last.ms < keptSeconds * int64_t(1000) + kReadMarginMs)
-            return; // maybe the same counters kept: no news
+        if (values == last.values) {
+            runRepeated_ = true;
+            uint32_t kept = keptSeconds > 0 ? keptSeconds : seenKept_;
+            if (kept > 0 && ms - last.ms < kept * int64_t(1000) + kReadMarginMs)
+                return; // maybe the same counters kept: no news
+        } else {
+            SeeRun(ms);
+        }
+    } else {
+        runFromMs_ = ms;
     }
+    if (keptSeconds > 0)
+        settled_ = true; // the agent says how long it keeps them
     points_.push_back({ms, values});
     while (points_.size() > 2 && points_[1].ms < ms - kKeptMs)
         points_.pop_front();
@@ -56,7 +84,7 @@ int64_t LagSeconds(uint32_t keptSeconds) {
 }
 
 CounterTrack::Values AgentTimeline::Group::Read(int64_t second, uint32_t keptSeconds) {
-    lag = std::max(lag, LagSeconds(keptSeconds));
+    lag = std::max(lag, LagSeconds(Kept(keptSeconds)));
     CounterTrack::Values now = track.At((second - lag) * 1000);
     for (size_t k = 0; k < now.size(); ++k)
         given[k] = std::max(given[k], now[k]);
@@ -64,7 +92,8 @@ CounterTrack::Values AgentTimeline::Group::Read(int64_t second, uint32_t keptSec
 }
 
 bool AgentTimeline::Group::Knows(int64_t second, uint32_t keptSeconds) const {
-    return track.Knows((second - std::max(lag, LagSeconds(keptSeconds))) * 1000);
+    return (track.Settled() || keptSeconds > 0) &&
+           track.Knows((second - std::max(lag, LagSeconds(Kept(keptSeconds)))) * 1000);
 }
 
 bool AgentTimeline::Knows(int64_t second) const {
@@ -73,16 +102,14 @@ bool AgentTimeline::Knows(int64_t second) const {
            (!last_.interfaces || interfaces_.Knows(second, last_.interfacesKept));
 }
 
-void AgentTimeline::Add(std::optional<int64_t> ms, const HostFigures& f) {
+void AgentTimeline::Add(int64_t ms, const HostFigures& f) {
     last_ = f;
-    if (!ms)
-        return;
     if (f.ip)
-        ip_.track.Add(*ms, {f.ipIn, f.ipOut, 0, 0}, f.ipKept);
+        ip_.track.Add(ms, {f.ipIn, f.ipOut, 0, 0}, f.ipKept);
     if (f.tcp)
-        tcp_.track.Add(*ms, {f.tcpInSegs, f.tcpOutSegs, f.tcpRetransSegs, f.tcpInErrs}, f.tcpKept);
+        tcp_.track.Add(ms, {f.tcpInSegs, f.tcpOutSegs, f.tcpRetransSegs, f.tcpInErrs}, f.tcpKept);
     if (f.interfaces)
-        interfaces_.track.Add(*ms, {f.ifIn, f.ifOut, 0, 0}, f.interfacesKept);
+        interfaces_.track.Add(ms, {f.ifIn, f.ifOut, 0, 0}, f.interfacesKept);
 }
 
 HostFigures AgentTimeline::Read(int64_t second) {

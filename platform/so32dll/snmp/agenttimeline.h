@@ -6,6 +6,7 @@
 // moment: the difference of two readings then counts exactly the seconds between them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -22,30 +23,49 @@ class CounterTrack {
     using Values = std::array<uint64_t, 4>;
 
     // An answer read at `ms` (milliseconds of the calendar clock). Counters the agent may
-    // still be keeping from an earlier answer (`keptSeconds`) tell nothing new until that
-    // time is over.
+    // still be keeping from an earlier answer (`keptSeconds`, or as long as they were seen to
+    // stand still) tell nothing new until that time is over.
     void Add(int64_t ms, const Values& values, uint32_t keptSeconds);
     // The counters at `ms`: between two answers in proportion to the time, before the first
     // and after the last as those answers had them. Never less at a later time.
     Values At(int64_t ms) const;
     bool Knows(int64_t ms) const { return !points_.empty() && points_.front().ms <= ms; }
+    // How long the agent keeps these counters, as far as the answers show it: an agent that
+    // does not say so still shows the same counters for a while and then a jump. Counters that
+    // stood still twice in a row, each time for a whole second or more, and rose after each,
+    // were kept, as long as the shorter of those times.
+    uint32_t SeenKept() const { return seenKept_; }
+    // Whether the answers have shown yet if the counters are kept: they rose twice in a row
+    // from one answer to the next, or stood still and rose twice.
+    bool Settled() const { return settled_; }
 
   private:
     struct Point {
         int64_t ms;
         Values values;
     };
+    void SeeRun(int64_t ms);
     std::deque<Point> points_;
+    // The present values' first answer, and whether a later one showed them again.
+    int64_t runFromMs_ = 0;
+    bool runRepeated_ = false;
+    std::optional<int64_t> lastRunMs_; // how long the run before stood, when it was kept
+    bool rose_ = false;                // the counters have risen once
+    uint32_t seenKept_ = 0;
+    bool settled_ = false;
 };
 
 // How many seconds a group's readings stand behind the clock: one, so that an answer exists on
 // both sides of the moment, and the time the agent may keep its counters and a margin on top.
 int64_t LagSeconds(uint32_t keptSeconds);
+// The longest the module takes counters to be kept from what it sees (CounterTrack::SeenKept):
+// longer runs are a host at rest.
+inline constexpr uint32_t kMostSeenKept = 15;
 
 class AgentTimeline {
   public:
     // An answer, read at `ms` where that time is known well enough to count by.
-    void Add(std::optional<int64_t> ms, const HostFigures& figures);
+    void Add(int64_t ms, const HostFigures& figures);
     // The figures for a reading at calendar second `second` (readings come in the order of
     // their seconds): the counters as of their groups' lag before it, memory and processor as
     // the last answer gave them.
@@ -63,6 +83,8 @@ class AgentTimeline {
         CounterTrack::Values given{};
         CounterTrack::Values Read(int64_t second, uint32_t keptSeconds);
         bool Knows(int64_t second, uint32_t keptSeconds) const;
+        // What the agent says it keeps, else what its answers showed.
+        uint32_t Kept(uint32_t said) const { return said > 0 ? said : track.SeenKept(); }
     };
     HostFigures last_;
     Group ip_, tcp_, interfaces_;

@@ -188,6 +188,20 @@ TEST(AgentCounting, CountsFromTheCountersTheAgentReadsMostOften) {
     AgentCounting other;
     other.Take(DecodeReading(plain));
     EXPECT_EQ(other.Take(DecodeReading(next)).ipIn, 10u);
+    // An agent that does not say what it keeps: its 64-bit counters stood still while the
+    // 32-bit ones rose, so the 32-bit ones count from then on.
+    auto quiet = [&](const Answer& q, uint64_t narrowIn) {
+        std::vector<Varbind> answer = q.Build();
+        answer.push_back(Value(At(kMib2, {4, 3, 0}), narrowIn));
+        answer.push_back(Value(At(kMib2, {4, 10, 0}), 5));
+        return DecodeReading(answer);
+    };
+    AgentCounting silent;
+    Answer q;
+    silent.Take(quiet(q, 100));
+    EXPECT_EQ(silent.Take(quiet(q, 130)).ipIn, 30u);
+    q.ipIn += 500; // the kept 64-bit counters read anew: their minute at once
+    EXPECT_EQ(silent.Take(quiet(q, 150)).ipIn, 50u);
 }
 
 TEST(AgentCounting, ProcessorLoadFromTheTickIncreasesAndMemoryInBytes) {

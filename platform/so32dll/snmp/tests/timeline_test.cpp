@@ -21,6 +21,7 @@ struct Case {
     int64_t stopMs = INT64_MAX;   // the traffic stops
     int64_t outageFrom = 0, outageTo = 0;
     int64_t drift = 0; // reader r reads every 2000 + drift * (r + 1) ms, as a feeder's work adds
+    bool says = true;  // the agent says how long it keeps its counters
 };
 
 constexpr int64_t kBytesPerMs = 1500; // 1.5 MB/s
@@ -65,7 +66,7 @@ std::vector<std::vector<Rate>> RatesOf(const Case& c) {
             HostFigures f;
             f.interfaces = true;
             f.ifIn = uint64_t(loaded);
-            f.interfacesKept = c.kept;
+            f.interfacesKept = c.says ? c.kept : 0;
             timeline.Add(read.ms, f);
         }
         int64_t second = read.ms / 1000;
@@ -135,6 +136,24 @@ TEST(AgentTimeline, TrafficThatStopsCountsEveryByteOnceAndThenNothing) {
                         double(Bytes(c.stopMs, c.stopMs) -
                                Bytes(std::max(firstCounted * 1000, kStart), c.stopMs)),
                         2.0 * kBytesPerMs * 1000);
+        }
+    }
+}
+
+// An agent whose view leaves out what it keeps: once its answers have shown it, every bar is
+// the rate, never a cached zero and then the sum.
+TEST(AgentTimeline, AnAgentThatKeepsItsCountersWithoutSayingSo) {
+    for (uint32_t kept : {3u, 5u}) {
+        SCOPED_TRACE(kept);
+        Case c{"keeps without a word", kept, {50, 1030}, INT64_MAX, 0, 0, 7, false};
+        for (const std::vector<Rate>& reader : RatesOf(c)) {
+            ASSERT_GE(reader.size(), 20u);
+            for (const Rate& r : reader) {
+                if (r.fromSecond < kStart / 1000 + 25)
+                    continue; // it shows itself within two of its times
+                EXPECT_NEAR(r.perSecond, double(kBytesPerMs) * 1000, 1.0)
+                    << "seconds " << r.fromSecond << ".." << r.toSecond;
+            }
         }
     }
 }
