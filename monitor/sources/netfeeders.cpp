@@ -13,10 +13,14 @@ namespace {
 
 enum class IpFigure { Packets, Traffic };
 
-void PostRates(HWND client, LONGLONG plotted, LONG upper, LONG lower) {
+void PostRates(HWND client, LONGLONG plotted, LONGLONG upper, LONGLONG lower, BOOL wide = FALSE) {
     WinPostMsg(client, CHM_SAMPLE, MPFROMLONGLONG(plotted), MPFROMULONG(CLR_NEUTRAL));
-    // A rate is shown as the unsigned 32-bit number it is.
-    WinPostMsg(client, CHM_READOUTS, MPFROMULONG((ULONG)upper), MPFROMULONG((ULONG)lower));
+    // A rate is shown as the unsigned number it is, of 32 bits over 32-bit counters.
+    if (wide)
+        WinPostMsg(client, CHM_READOUTS, MPFROMULONGLONG((ULONGLONG)upper),
+                   MPFROMULONGLONG((ULONGLONG)lower));
+    else
+        WinPostMsg(client, CHM_READOUTS, MPFROMULONG((ULONG)upper), MPFROMULONG((ULONG)lower));
 }
 
 void IpFeeder(HWND client, const ChartKind& kind, IpFigure figure) {
@@ -29,10 +33,11 @@ void IpFeeder(HWND client, const ChartKind& kind, IpFigure figure) {
             Diagnostic("GetIP failed!\n");
         } else {
             bool packets = figure == IpFigure::Packets;
+            BOOL wide = !packets && r.thruWide;
             RateSample s;
-            if (RateStep(&baseline, r.time, packets ? r.pktsA : r.thruA,
-                         packets ? r.pktsB : r.thruB, &s))
-                PostRates(client, s.total, s.rateA, s.rateB);
+            if (packets ? RateStep(&baseline, r.time, r.pktsA, r.pktsB, &s)
+                        : WideRateStep(&baseline, r.time, r.thruA, r.thruB, wide, &s))
+                PostRates(client, s.total, s.rateA, s.rateB, wide);
         }
         DosSleep(FEEDER_PERIOD);
     } while (kind.flags.stopRequested == 0);

@@ -6,34 +6,32 @@
 namespace {
 
 // 32-bit two's-complement arithmetic, as the stack's counters and the chart's figures are.
-LONG Wrap(LONGLONG v) {
-    return (LONG)(ULONG)(ULONGLONG)v;
-}
-LONG Minus(LONG x, LONG y) {
-    return Wrap((LONGLONG)x - y);
+LONGLONG Wrap(LONGLONG v, BOOL wide) {
+    return wide ? v : (LONG)(ULONG)(ULONGLONG)v;
 }
 
 // (dt + d - 1) / dt: rounds increases up; truncates toward zero like the rest.
-LONG RoundedUp(LONG d, LONG dt) {
-    return (LONG)((LONGLONG)Wrap((LONGLONG)dt + d - 1) / dt);
+LONGLONG RoundedUp(LONGLONG d, LONG dt, BOOL wide) {
+    return Wrap((LONGLONG)dt + d - 1, wide) / dt;
 }
 
 } // namespace
 
-BOOL RateStep(RateBaseline* baseline, LONG time, LONG a, LONG b, RateSample* sample) {
-    LONG dt = Minus(time, baseline->time);
-    LONG da = Minus(a, baseline->a);
-    LONG db = Minus(b, baseline->b);
+BOOL WideRateStep(RateBaseline* baseline, LONG time, LONGLONG a, LONGLONG b, BOOL wide,
+                  RateSample* sample) {
+    LONG dt = (LONG)Wrap((LONGLONG)time - baseline->time, FALSE);
+    LONGLONG da = Wrap(a - baseline->a, wide);
+    LONGLONG db = Wrap(b - baseline->b, wide);
     BOOL post = baseline->have;
     if (post) {
         sample->seconds = dt;
         sample->a = da;
         sample->b = db;
-        LONG total = Wrap((LONGLONG)da + db);
+        LONGLONG total = Wrap(da + db, wide);
         if (dt != 0) {
-            total = (LONG)((LONGLONG)total / dt);
-            da = RoundedUp(da, dt);
-            db = RoundedUp(db, dt);
+            total = total / dt;
+            da = RoundedUp(da, dt, wide);
+            db = RoundedUp(db, dt, wide);
         }
         sample->total = total;
         sample->rateA = da;
@@ -46,16 +44,20 @@ BOOL RateStep(RateBaseline* baseline, LONG time, LONG a, LONG b, RateSample* sam
     return post;
 }
 
+BOOL RateStep(RateBaseline* baseline, LONG time, LONG a, LONG b, RateSample* sample) {
+    return WideRateStep(baseline, time, a, b, FALSE, sample);
+}
+
 LONGLONG BadShare(const RateSample* goodBad, LONGLONG* share, BOOL* inconsistent) {
     *inconsistent = FALSE;
     *share = 0;
-    LONG total = goodBad->total;
+    LONGLONG total = goodBad->total;
     if (total == 0)
         return 0;
     LONGLONG graph = (LONGLONG)goodBad->rateB * 100 / total;
     *share = graph;
     if (graph > 100) {
-        LONGLONG gap = (LONGLONG)total - goodBad->rateA - goodBad->rateB;
+        LONGLONG gap = total - goodBad->rateA - goodBad->rateB;
         if (graph > 110 && (gap > 1 || gap < -1))
             *inconsistent = TRUE;
         graph = 100;

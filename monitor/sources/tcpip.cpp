@@ -91,12 +91,15 @@ BOOL ReadIP(TcpipAccess* access, IpReading* reading) {
     if (!TcpipUsable(access) || access->ioctl(access->handle, SIOSTATIP, ip, sizeof ip) < 0) {
         if (!access->unavailable)
             Diagnostic("ioctl(SIOSTATIP) failed\n");
-        reading->pktsA = reading->pktsB = reading->thruA = reading->thruB = 0;
+        reading->pktsA = reading->pktsB = 0;
+        reading->thruA = reading->thruB = 0;
+        reading->thruWide = FALSE;
         return FALSE;
     }
     reading->time = Now();
     DecodeIpStat(ip, &reading->pktsA, &reading->pktsB);
     reading->thruA = reading->thruB = 0;
+    reading->thruWide = FALSE;
 
     char table[IFSTAT_SIZE];
     std::memset(table, 0, sizeof table);
@@ -104,7 +107,7 @@ BOOL ReadIP(TcpipAccess* access, IpReading* reading) {
         Diagnostic("ioctl(SIOSTATIF) failed\n");
         return FALSE;
     }
-    DecodeIfStat(table, &reading->thruA, &reading->thruB);
+    DecodeIfStat(table, &reading->thruA, &reading->thruB, &reading->thruWide);
     return TRUE;
 }
 

@@ -22,11 +22,12 @@ typedef struct _TcpipAccess {
 } TcpipAccess;
 
 typedef struct _IpReading {
-    LONG time;  // calendar time, whole seconds
-    LONG pktsA; // packets received
-    LONG pktsB; // packets sent
-    LONG thruA; // bytes received, over the interfaces in use
-    LONG thruB; // bytes sent
+    LONG time;      // calendar time, whole seconds
+    LONG pktsA;     // packets received
+    LONG pktsB;     // packets sent
+    LONGLONG thruA; // bytes received, over the interfaces in use
+    LONGLONG thruB; // bytes sent
+    BOOL thruWide;  // thruA and thruB are 64-bit counters; else 32-bit ones that wrap
 } IpReading;
 
 typedef struct _TcpReading {
@@ -60,5 +61,5 @@ BOOL ReadTCP(TcpipAccess* access, TcpReading* reading);
 
 // The counters of the records the statistics requests fill (32-bit wrapping sums).
 void DecodeIpStat(const char* record, LONG* pktsA, LONG* pktsB);
-void DecodeIfStat(const char* table, LONG* thruA, LONG* thruB);
+void DecodeIfStat(const char* table, LONGLONG* thruA, LONGLONG* thruB, BOOL* wide);
 void DecodeTcpStat(const char* record, LONG* bytesGood, LONG* bytesBad);

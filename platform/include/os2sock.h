@@ -41,6 +41,11 @@ typedef int (*PFNIOCTL)(int socket, int request, char* buffer, int size);
 #define IFSTAT_IN_USE 49         // 16-bit, non-zero for an entry in use
 #define IFSTAT_BYTES_RECEIVED 67 // 32-bit
 #define IFSTAT_BYTES_SENT 71     // 32-bit
+// Where the header's 16-bit value is IFSTAT_WIDE, every entry in use also carries the high 32
+// bits of its byte counts: 32-bit ones wrap more than once a period on fast links.
+#define IFSTAT_WIDE 0x0040
+#define IFSTAT_BYTES_RECEIVED_HIGH 75 // 32-bit
+#define IFSTAT_BYTES_SENT_HIGH 79     // 32-bit
 
 // SIOSTATTCP: TCP statistics. Two counters add up to the good traffic, five to the bad.
 #define TCPSTAT_SIZE 188

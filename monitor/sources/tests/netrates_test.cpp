@@ -1,7 +1,12 @@
 // Rates of the network charts over recorded counter readings, and the Tcp GvB share.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <os2sock.h>
+
 #include "netrates.h"
+#include "tcpip.h"
 
 namespace {
 
@@ -44,6 +49,44 @@ TEST(NetRates, ACounterThatWrapsPast32BitsGivesTheTrueIncrease) {
     EXPECT_EQ(s.rateA, 16);
     EXPECT_EQ(s.rateB, 5);
     EXPECT_EQ(s.total, 21);
+}
+
+// Loopback and links of 10 Gbit/s and more pass 2^31 bytes in a period, and 2^32 several times:
+// the interface table's 64-bit counts give their rates whole, up to 100 Gbit/s each way.
+TEST(NetRates, ThroughputOfFastLinksFromTheWideInterfaceTable) {
+    auto table = [](ULONGLONG received, ULONGLONG sent) {
+        std::vector<char> t(IFSTAT_SIZE, 0);
+        SockStatPut16(t.data(), 0, IFSTAT_WIDE);
+        int e = IFSTAT_ENTRY(3);
+        SockStatPut16(t.data(), e + IFSTAT_IN_USE, 1);
+        SockStatPut32(t.data(), e + IFSTAT_BYTES_RECEIVED, ULONG(received));
+        SockStatPut32(t.data(), e + IFSTAT_BYTES_RECEIVED_HIGH, ULONG(received >> 32));
+        SockStatPut32(t.data(), e + IFSTAT_BYTES_SENT, ULONG(sent));
+        SockStatPut32(t.data(), e + IFSTAT_BYTES_SENT_HIGH, ULONG(sent >> 32));
+        return t;
+    };
+    for (ULONGLONG perSecond : {500000000ull, 2000000000ull, 12500000000ull}) {
+        ULONGLONG start = 0xFFFFFF00ull; // about to pass 2^32
+        LONGLONG a0, b0, a1, b1;
+        BOOL wide0, wide1;
+        DecodeIfStat(table(start, start).data(), &a0, &b0, &wide0);
+        DecodeIfStat(table(start + 2 * perSecond, start + 2 * perSecond).data(), &a1, &b1, &wide1);
+        ASSERT_TRUE(wide0 && wide1);
+        RateBaseline baseline = {};
+        RateSample s;
+        WideRateStep(&baseline, 100, a0, b0, wide0, &s);
+        ASSERT_TRUE(WideRateStep(&baseline, 102, a1, b1, wide1, &s));
+        EXPECT_EQ(s.rateA, LONGLONG(perSecond)) << perSecond;
+        EXPECT_EQ(s.total, LONGLONG(2 * perSecond)) << perSecond;
+    }
+    // A table without the high halves is read as 32-bit counters that wrap.
+    std::vector<char> narrow = table(0x1FFFFFFF0ull, 5);
+    SockStatPut16(narrow.data(), 0, 0);
+    LONGLONG a, b;
+    BOOL wide;
+    DecodeIfStat(narrow.data(), &a, &b, &wide);
+    EXPECT_FALSE(wide);
+    EXPECT_EQ(a, -16);
 }
 
 TEST(NetRates, AFailedReadKeepsTheBaselineSoTheNextSpansLonger) {

@@ -127,7 +127,7 @@ TEST_F(SourcesOnSystem, TcpipAbsentFailsEveryReadWithItsLines) {
         Script(c.script);
         TcpipAccess access;
         access.moduleName = c.module;
-        IpReading ip = {77, 1, 2, 3, 4};
+        IpReading ip = {77, 1, 2, 3, 4, TRUE};
         TcpReading tcp = {88, 5, 6};
         testing::internal::CaptureStdout();
         EXPECT_FALSE(ReadIP(&access, &ip)) << c.name;

@@ -3,6 +3,7 @@
 
 #include <os2hoststat.h>
 
+#include "statrecords.h"
 #include "tcproles.h"
 
 #include <algorithm>
@@ -42,9 +43,7 @@ bool FillAgentRecord(const HostFigures& f, int request, char* buffer, int size) 
         if (size < IFSTAT_SIZE || !f.interfaces)
             return false;
         std::memset(buffer, 0, IFSTAT_SIZE);
-        SockStatPut16(buffer, IFSTAT_ENTRY(0) + IFSTAT_IN_USE, 1);
-        SockStatPut32(buffer, IFSTAT_ENTRY(0) + IFSTAT_BYTES_RECEIVED, Low32(f.ifIn));
-        SockStatPut32(buffer, IFSTAT_ENTRY(0) + IFSTAT_BYTES_SENT, Low32(f.ifOut));
+        so32::AddIfStatBytes(buffer, 0, f.ifIn, f.ifOut);
         return true;
     case SIOSTATTCP:
         if (size < TCPSTAT_SIZE || !f.tcp)

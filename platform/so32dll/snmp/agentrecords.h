@@ -1,6 +1,6 @@
 // The statistics records of the sockets module, filled from a host's figures: the three of the
 // TCP/IP stack and the two of the host (os2hoststat.h). Counters are cut to their low 32 bits,
-// so they wrap as the stack's own did.
+// so they wrap as the stack's own did; the interface bytes carry their high halves as well.
 #pragma once
 
 #include "agentcounting.h"

@@ -166,6 +166,10 @@ TEST(StatRecords, InterfaceTableFillsEntriesInUseAndKeepsTheRestZero) {
     EXPECT_EQ(SockStatGet16(table, IFSTAT_ENTRY(0) + IFSTAT_IN_USE), 1u);
     EXPECT_EQ(SockStatGet32(table, IFSTAT_ENTRY(0) + IFSTAT_BYTES_RECEIVED), 0xFFFFFFF0u);
     EXPECT_EQ(SockStatGet32(table, IFSTAT_ENTRY(1) + IFSTAT_BYTES_SENT), 6u);
+    // The high halves beside them, for links that pass 2^32 bytes within a period.
+    EXPECT_EQ(SockStatGet16(table, 0), IFSTAT_WIDE);
+    EXPECT_EQ(SockStatGet32(table, IFSTAT_ENTRY(0) + IFSTAT_BYTES_RECEIVED_HIGH), 1u);
+    EXPECT_EQ(SockStatGet32(table, IFSTAT_ENTRY(1) + IFSTAT_BYTES_SENT_HIGH), 0u);
     for (int i = 2; i < IFSTAT_ENTRIES; ++i)
         EXPECT_EQ(SockStatGet16(table, IFSTAT_ENTRY(i) + IFSTAT_IN_USE), 0u) << i;
 }
@@ -183,6 +187,8 @@ TEST(StatRecords, InterfacesBeyondTheTableAddIntoItsLastEntry) {
     }
     EXPECT_EQ(received, 250u);
     EXPECT_EQ(sent, static_cast<ULONG>(25ull * 0x80000000u)); // wraps as the stack's sums did
+    int last = IFSTAT_ENTRY(IFSTAT_ENTRIES - 1);
+    EXPECT_EQ(SockStatGet32(table, last + IFSTAT_BYTES_SENT_HIGH), 3u); // 6 * 2^31, whole
 }
 
 class InterfaceClasses : public ::testing::Test {
