@@ -15,7 +15,7 @@ static BOOL MemoryFigures(ULONGLONG* freeMemory, ULONGLONG* swapSize) {
     if (RemoteHostName()) {
         if (GetHostMemory(freeMemory, swapSize))
             return TRUE;
-        Diagnostic("GetHostMemory failed!\n");
+        ReadFailure("GetHostMemory failed!\n");
         return FALSE;
     }
     *freeMemory = GetMemory();

@@ -30,7 +30,7 @@ void IpFeeder(HWND client, const ChartKind& kind, IpFigure figure) {
     do {
         IpReading r;
         if (!GetIP(&r)) {
-            Diagnostic("GetIP failed!\n");
+            ReadFailure("GetIP failed!\n");
         } else {
             bool packets = figure == IpFigure::Packets;
             BOOL wide = !packets && r.thruWide;
@@ -61,7 +61,7 @@ void TcpGvBThread(HWND client, const ChartKind& kind) {
     do {
         TcpReading r;
         if (!GetTCP(&r)) {
-            Diagnostic("GetTCP failed!\n");
+            ReadFailure("GetTCP failed!\n");
         } else {
             RateBaseline last = baseline;
             RateSample s;

@@ -90,7 +90,7 @@ BOOL ReadIP(TcpipAccess* access, IpReading* reading) {
     char ip[IPSTAT_SIZE];
     if (!TcpipUsable(access) || access->ioctl(access->handle, SIOSTATIP, ip, sizeof ip) < 0) {
         if (!access->unavailable)
-            Diagnostic("ioctl(SIOSTATIP) failed\n");
+            ReadFailure("ioctl(SIOSTATIP) failed\n");
         reading->pktsA = reading->pktsB = 0;
         reading->thruA = reading->thruB = 0;
         reading->thruWide = FALSE;
@@ -104,7 +104,7 @@ BOOL ReadIP(TcpipAccess* access, IpReading* reading) {
     char table[IFSTAT_SIZE];
     std::memset(table, 0, sizeof table);
     if (access->ioctl(access->handle, SIOSTATIF, table, sizeof table) < 0) {
-        Diagnostic("ioctl(SIOSTATIF) failed\n");
+        ReadFailure("ioctl(SIOSTATIF) failed\n");
         return FALSE;
     }
     DecodeIfStat(table, &reading->thruA, &reading->thruB, &reading->thruWide);
@@ -116,7 +116,7 @@ BOOL ReadTCP(TcpipAccess* access, TcpReading* reading) {
     std::memset(tcp, 0, sizeof tcp);
     if (!TcpipUsable(access) || access->ioctl(access->handle, SIOSTATTCP, tcp, sizeof tcp) < 0) {
         if (!access->unavailable)
-            Diagnostic("ioctl(SIOSTATTCP) failed\n");
+            ReadFailure("ioctl(SIOSTATTCP) failed\n");
         reading->bytesGood = reading->bytesBad = 0;
         return FALSE;
     }

@@ -17,7 +17,7 @@ BOOL Request(int request, PCSZ name, char* record, int size, BOOL report = TRUE)
         return FALSE;
     if (hostAccess.ioctl(hostAccess.handle, request, record, size) < 0) {
         if (report)
-            Diagnostic("ioctl(%s) failed\n", name);
+            ReadFailure("ioctl(%s) failed\n", name);
         return FALSE;
     }
     return TRUE;

@@ -28,12 +28,12 @@ void RemoteCpuThread(HWND client, const ChartKind& kind) {
         previous = now;
 
         if (!haveLoad)
-            Diagnostic("GetHostLoad failed!\n");
+            ReadFailure("GetHostLoad failed!\n");
         else if (load >= 0) // the first reading only starts the count
             WinPostMsg(client, CHM_SAMPLE, MPFROMLONG(load),
                        MPFROMULONG(PeriodColour(&meter, deltaTime, timeOfDay)));
         if (!haveMemory)
-            Diagnostic("GetHostMemory failed!\n");
+            ReadFailure("GetHostMemory failed!\n");
         else
             WinPostMsg(client, CHM_READOUTS, MPFROMULONGLONG(freeMemory),
                        MPFROMULONGLONG(swapSize));

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "../diag.h"
+
 namespace {
 
 // Set once on the main thread before any feeder starts; never destroyed, as feeders may still
@@ -55,6 +57,7 @@ BOOL WatchRemoteHost(PCSZ name) {
     if (HostNameFault(name))
         return FALSE;
     watched = name;
+    LeaveReadFailuresToTheModule();
     return TRUE;
 }
 

@@ -247,21 +247,18 @@ kill "$transfer_pid"
 # The agent goes away for three periods: every chart's read fails (a read that asks waits for
 # the agent's time-out, so the charts' periods grow), none waits on the network on the thread
 # of the windows (they still move and answer), and all recover by themselves once it is back.
-failed_reads() { grep -c "failed!" "$E2E_TMP/monitor.out" || true; }
-before=$(failed_reads)
+# The fault gets one line when it starts and one when it ends, not one a read.
+lines_before=$(wc -l <"$E2E_TMP/monitor.out")
 kill "$agent_pid"
 wait "$agent_pid" 2>/dev/null || true
-sleep 6
+until_true 15 grep -q "Agent $host: " "$E2E_TMP/monitor.out" || fail "no line says why the agent is lost"
 xdotool windowmove "${ids[Tcp GvB]}" 420 120
 until_true 2 at "${ids[Tcp GvB]}" 420 120 || fail "the monitor did not answer while the agent was gone"
-[ $(($(failed_reads) - before)) -ge 5 ] || fail "only $(($(failed_reads) - before)) failed reads"
-for read in GetIP GetTCP GetHostMemory GetHostLoad; do
-    grep -q "$read failed!" "$E2E_TMP/monitor.out" || fail "no $read failed while the agent was gone"
-done
-grep -q "Agent $host: " "$E2E_TMP/monitor.out" || fail "no line says why the agent is lost"
 start_agent
 until_true 10 grep -q "Agent $host answers again" "$E2E_TMP/monitor.out" ||
     fail "the agent was not found again"
+fault_lines=$(tail -n +"$((lines_before + 1))" "$E2E_TMP/monitor.out" | grep -c -e "^Agent " -e "failed" || true)
+[ "$fault_lines" -eq 2 ] || fail "$fault_lines lines for one fault: $(tail -n 12 "$E2E_TMP/monitor.out")"
 none_lost() {
     local name x y w h status
     screenshot "$E2E_TMP/recovered.png"
@@ -274,9 +271,6 @@ none_lost() {
     done
 }
 until_true 8 none_lost || fail "a chart still shows LOST after the agent came back"
-after=$(failed_reads)
-sleep 2.2 # a period of every chart
-[ "$(failed_reads)" = "$after" ] || fail "reads still fail after the agent came back"
 screenshot "$E2E_ARTIFACTS/remote-charts.png"
 # Under the sanitizers, what they found is in the monitors' output.
 if grep -h -e "Sanitizer" -e "runtime error" "$E2E_TMP/monitor.out" "$E2E_TMP/hostfile.out"; then

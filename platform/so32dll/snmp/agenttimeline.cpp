@@ -43,6 +43,7 @@ void CounterTrack::Add(int64_t ms, const Values& values, uint32_t keptSeconds) {
         const Point& last = points_.back();
         if (ms <= last.ms)
             return;
+        lastMs_ = ms;
         if (values == last.values) {
             runRepeated_ = true;
             uint32_t kept = keptSeconds > 0 ? keptSeconds : seenKept_;
@@ -52,7 +53,7 @@ void CounterTrack::Add(int64_t ms, const Values& values, uint32_t keptSeconds) {
             SeeRun(ms);
         }
     } else {
-        runFromMs_ = ms;
+        runFromMs_ = lastMs_ = ms;
     }
     if (keptSeconds > 0)
         settled_ = true; // the agent says how long it keeps them
@@ -92,7 +93,7 @@ CounterTrack::Values AgentTimeline::Group::Read(int64_t second, uint32_t keptSec
 }
 
 bool AgentTimeline::Group::Knows(int64_t second, uint32_t keptSeconds) const {
-    return (track.Settled() || keptSeconds > 0) &&
+    return (track.Settled(rests) || keptSeconds > 0) &&
            track.Knows((second - std::max(lag, LagSeconds(Kept(keptSeconds)))) * 1000);
 }
 

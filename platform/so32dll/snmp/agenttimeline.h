@@ -16,6 +16,10 @@
 
 namespace so32::snmp {
 
+// The longest the module takes counters to be kept from what it sees (CounterTrack::SeenKept):
+// longer runs are a host at rest.
+inline constexpr uint32_t kMostSeenKept = 15;
+
 // One group of counters that the agent reads together (the IP ones, the TCP ones, those of
 // the interfaces), as known at the times of its answers.
 class CounterTrack {
@@ -36,8 +40,13 @@ class CounterTrack {
     // were kept, as long as the shorter of those times.
     uint32_t SeenKept() const { return seenKept_; }
     // Whether the answers have shown yet if the counters are kept: they rose twice in a row
-    // from one answer to the next, or stood still and rose twice.
-    bool Settled() const { return settled_; }
+    // from one answer to the next, or stood still and rose twice, or the answers span more
+    // than any time the module takes them to be kept (a host at rest). Counters that `rest`
+    // (may stand still on their own) and never rose show nothing to wait for.
+    bool Settled(bool rest) const {
+        return settled_ || (rest && !rose_) ||
+               (!points_.empty() && lastMs_ - points_.front().ms > kMostSeenKept * 1000);
+    }
 
   private:
     struct Point {
@@ -53,18 +62,17 @@ class CounterTrack {
     bool rose_ = false;                // the counters have risen once
     uint32_t seenKept_ = 0;
     bool settled_ = false;
+    int64_t lastMs_ = 0; // of the last answer
 };
 
 // How many seconds a group's readings stand behind the clock: one, so that an answer exists on
 // both sides of the moment, and the time the agent may keep its counters and a margin on top.
 int64_t LagSeconds(uint32_t keptSeconds);
-// The longest the module takes counters to be kept from what it sees (CounterTrack::SeenKept):
-// longer runs are a host at rest.
-inline constexpr uint32_t kMostSeenKept = 15;
 
 class AgentTimeline {
   public:
-    // An answer, read at `ms` where that time is known well enough to count by.
+    AgentTimeline() { tcp_.rests = true; }
+    // An answer, read at `ms`, the time the agent read it.
     void Add(int64_t ms, const HostFigures& figures);
     // The figures for a reading at calendar second `second` (readings come in the order of
     // their seconds): the counters as of their groups' lag before it, memory and processor as
@@ -79,6 +87,9 @@ class AgentTimeline {
     // it gives never goes back, so no reading ever counts less than the one before.
     struct Group {
         CounterTrack track;
+        // The IP and interface counters never rest while the agent answers: each request is
+        // a packet to its host. TCP's may.
+        bool rests = false;
         int64_t lag = 1;
         CounterTrack::Values given{};
         CounterTrack::Values Read(int64_t second, uint32_t keptSeconds);
