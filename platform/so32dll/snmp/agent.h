@@ -52,6 +52,6 @@ inline constexpr std::chrono::milliseconds kAnswerServes{1000};
 // How long requests must go unanswered before the agent counts as lost.
 inline constexpr std::chrono::seconds kOutageAfter{3};
 // The longest a first reading waits for the answers its second needs.
-inline constexpr std::chrono::seconds kLongestWait{15};
+inline constexpr std::chrono::seconds kLongestWait{20};
 
 } // namespace so32::snmp

@@ -2,6 +2,7 @@
 #include "agenttimeline.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace so32::snmp {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 // answer this much later than that still showing the same counters is one read anew.
 constexpr int64_t kReadMarginMs = 500;
 constexpr int64_t kKeptMs = 120000; // how far back answers are kept
+constexpr int64_t kRunsAgreeMs = 1500;
 
 // a + (b - a) * part / whole, for a <= b and 0 <= part <= whole, without overflow.
 uint64_t Between(uint64_t a, uint64_t b, int64_t part, int64_t whole) {
@@ -17,14 +19,34 @@ uint64_t Between(uint64_t a, uint64_t b, int64_t part, int64_t whole) {
     return a + rise / w * p + rise % w * p / w;
 }
 
+// Whether `later` may show the counters of `earlier` as the agent kept them: no news.
+bool Kept(const CounterTrack::Point& earlier, const CounterTrack::Point& later,
+          uint32_t keptSeconds) {
+    return later.values == earlier.values && keptSeconds > 0 &&
+           later.ms - earlier.ms < keptSeconds * int64_t(1000) + kReadMarginMs;
+}
+
 } // namespace
+
+void CounterTrack::Forget(uint32_t keptSeconds) {
+    std::deque<Point> news;
+    for (const Point& p : points_) {
+        if (news.empty() || !Kept(news.back(), p, keptSeconds))
+            news.push_back(p);
+    }
+    points_ = std::move(news);
+}
 
 void CounterTrack::SeeRun(int64_t ms) {
     int64_t run = ms - runFromMs_;
     if (runRepeated_ && run >= 1000) {
-        if (lastRunMs_) {
-            int64_t shorter = std::min(run, *lastRunMs_) / 1000;
-            seenKept_ = std::max(seenKept_, uint32_t(std::min<int64_t>(shorter, kMostSeenKept)));
+        // The first run may have begun before the first answer: two runs that agree within
+        // the time between two answers tell, and the shorter, whole seconds, is no shorter
+        // than what the agent keeps.
+        if (lastRunMs_ && !settled_ && std::abs(run - *lastRunMs_) < kRunsAgreeMs) {
+            seenKept_ =
+                uint32_t(std::min<int64_t>(std::min(run, *lastRunMs_) / 1000, kMostSeenKept));
+            Forget(seenKept_);
             settled_ = true;
         }
         lastRunMs_ = run;
@@ -46,9 +68,8 @@ void CounterTrack::Add(int64_t ms, const Values& values, uint32_t keptSeconds) {
         lastMs_ = ms;
         if (values == last.values) {
             runRepeated_ = true;
-            uint32_t kept = keptSeconds > 0 ? keptSeconds : seenKept_;
-            if (kept > 0 && ms - last.ms < kept * int64_t(1000) + kReadMarginMs)
-                return; // maybe the same counters kept: no news
+            if (Kept(last, {ms, values}, keptSeconds > 0 ? keptSeconds : seenKept_))
+                return;
         } else {
             SeeRun(ms);
         }

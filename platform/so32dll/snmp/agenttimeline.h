@@ -36,8 +36,8 @@ class CounterTrack {
     bool Knows(int64_t ms) const { return !points_.empty() && points_.front().ms <= ms; }
     // How long the agent keeps these counters, as far as the answers show it: an agent that
     // does not say so still shows the same counters for a while and then a jump. Counters that
-    // stood still twice in a row, each time for a whole second or more, and rose after each,
-    // were kept, as long as the shorter of those times.
+    // stood still twice in a row for about as long, a whole second or more, and rose after
+    // each, were kept, as long as the shorter of those times; taken once.
     uint32_t SeenKept() const { return seenKept_; }
     // Whether the answers have shown yet if the counters are kept: they rose twice in a row
     // from one answer to the next, or stood still and rose twice, or the answers span more
@@ -48,12 +48,15 @@ class CounterTrack {
                (!points_.empty() && lastMs_ - points_.front().ms > kMostSeenKept * 1000);
     }
 
-  private:
     struct Point {
         int64_t ms;
         Values values;
     };
+
+  private:
     void SeeRun(int64_t ms);
+    // Leaves out the answers that only repeated counters kept this long.
+    void Forget(uint32_t keptSeconds);
     std::deque<Point> points_;
     // The present values' first answer, and whether a later one showed them again.
     int64_t runFromMs_ = 0;

@@ -140,17 +140,16 @@ TEST(AgentTimeline, TrafficThatStopsCountsEveryByteOnceAndThenNothing) {
     }
 }
 
-// An agent whose view leaves out what it keeps: once its answers have shown it, every bar is
-// the rate, never a cached zero and then the sum.
+// An agent whose view leaves out what it keeps: the first reading waits until its answers have
+// shown it, and every bar is then the rate, never a cached zero and then the sum.
 TEST(AgentTimeline, AnAgentThatKeepsItsCountersWithoutSayingSo) {
     for (uint32_t kept : {3u, 5u}) {
         SCOPED_TRACE(kept);
         Case c{"keeps without a word", kept, {50, 1030}, INT64_MAX, 0, 0, 7, false};
         for (const std::vector<Rate>& reader : RatesOf(c)) {
             ASSERT_GE(reader.size(), 20u);
+            EXPECT_LT(reader.front().fromSecond, kStart / 1000 + 3 * int64_t(kept) + 3);
             for (const Rate& r : reader) {
-                if (r.fromSecond < kStart / 1000 + 25)
-                    continue; // it shows itself within two of its times
                 EXPECT_NEAR(r.perSecond, double(kBytesPerMs) * 1000, 1.0)
                     << "seconds " << r.fromSecond << ".." << r.toSecond;
             }
