@@ -13,7 +13,7 @@ case "${1:-run}" in
                    man-db x11-xserver-utils)
         packages+=(iproute2 nftables ethtool util-linux) # network namespaces, packet loss
         packages+=(sway xwayland wayvnc)                 # a Wayland desktop, its pointer by VNC
-        packages+=(snmpd snmp) ;;                        # an SNMP agent to watch
+        packages+=(snmpd snmp gdb) ;;                    # an SNMP agent to watch, gcore
 esac
 
 missing=()

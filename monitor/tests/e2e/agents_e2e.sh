@@ -279,6 +279,32 @@ nocache)
     until_true 60 has_bars pkts $((n + 20)) || fail "too few IP Pkts bars"
     check pkts "$from" 9999 windows 0.10 || fail "IP Pkts does not follow an agent that keeps its counters"
     ;;
+secrets)
+    secret() { head -c 18 /dev/urandom | base64 | tr -d '/+='; }
+    auth=$(secret) priv=$(secret)
+    agent_conf "createUser watcher SHA \"$auth\" AES \"$priv\"" "rouser watcher priv"
+    start_agent
+    start_relay 0 0
+    printf '%s\n' "defVersion 3" "defSecurityName watcher" "defSecurityLevel authPriv" \
+        "defAuthType SHA" "defAuthPassphrase $auth" "defPrivType AES" "defPrivPassphrase $priv" \
+        >"$work/home/.snmp/snmp.conf"
+    chmod 600 "$work/home/.snmp/snmp.conf"
+    traffic 1000000 20000
+    watch_machine
+    start_probe
+    until_true 40 has_bars thru 2 || fail "no bars from an SNMPv3 agent"
+    command -v gcore >/dev/null || fail "no gcore (Debian package gdb)"
+    gcore -o "$work/core" "$probe_pid" >"$work/gcore.log" 2>&1 || true
+    if [ -s "$work/core.$probe_pid" ]; then
+        found=$(grep -c -a -F -e "$auth" -e "$priv" "$work/core.$probe_pid" || true)
+        echo "core of $(stat -c %s "$work/core.$probe_pid") bytes, passphrases found: $found"
+        [ "$found" -eq 0 ] || fail "a passphrase is in the core of the running monitor"
+    elif [ "$(id -u)" -eq 0 ]; then
+        fail "gcore took no core: $(tail -n 1 "$work/gcore.log")"
+    else
+        echo "no core could be taken of a process that holds keys: $(tail -n 1 "$work/gcore.log")"
+    fi
+    ;;
 *)
     fail "no scenario $scenario"
     ;;

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <mutex>
 
+#include <malloc.h>
+#include <sys/prctl.h>
+
 namespace so32::snmp {
 namespace {
 
@@ -19,6 +22,59 @@ constexpr int kRetries = 1;
 constexpr int kLibraryRetries = 5; // net-snmp's own number where none is set
 // Continuations of one reading: enough for the interface table of a large chassis.
 constexpr int kMostRequests = 400;
+
+// While it stands, memory that is freed is overwritten: the library reads its files, the
+// passphrases among them, through buffers it frees.
+class FreedMemoryFilled {
+  public:
+    FreedMemoryFilled() { mallopt(M_PERTURB, 0x5A); }
+    ~FreedMemoryFilled() { mallopt(M_PERTURB, 0); }
+    FreedMemoryFilled(const FreedMemoryFilled&) = delete;
+    FreedMemoryFilled& operator=(const FreedMemoryFilled&) = delete;
+};
+
+// Passphrases are in memory only until net-snmp has made its keys of them: they are wiped when
+// the guard ends, with what the library's reading and key making left on the stack.
+class PassphraseGuard {
+  public:
+    PassphraseGuard() = default;
+    ~PassphraseGuard() {
+        Wipe(NETSNMP_DS_LIB_PASSPHRASE);
+        Wipe(NETSNMP_DS_LIB_AUTHPASSPHRASE);
+        Wipe(NETSNMP_DS_LIB_PRIVPASSPHRASE);
+        ScrubStack();
+    }
+    PassphraseGuard(const PassphraseGuard&) = delete;
+    PassphraseGuard& operator=(const PassphraseGuard&) = delete;
+
+    // Whether the configuration holds a passphrase (before the guard ends).
+    static bool Any() {
+        return Held(NETSNMP_DS_LIB_PASSPHRASE) || Held(NETSNMP_DS_LIB_AUTHPASSPHRASE) ||
+               Held(NETSNMP_DS_LIB_PRIVPASSPHRASE);
+    }
+
+  private:
+    FreedMemoryFilled filled_;
+    static bool Held(int which) { return netsnmp_ds_get_string(NETSNMP_DS_LIBRARY_ID, which); }
+    static void Wipe(int which) {
+        if (char* text = netsnmp_ds_get_string(NETSNMP_DS_LIBRARY_ID, which)) {
+            explicit_bzero(text, std::strlen(text));
+            netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, which, nullptr);
+        }
+    }
+    [[gnu::noinline]] static void ScrubStack() {
+        char below[16 * 1024];
+        explicit_bzero(below, sizeof below);
+        asm volatile("" : : "r"(below) : "memory");
+    }
+};
+
+// A process that holds keys to an agent writes no core and cannot be read by a debugger of
+// its user: a core would carry the keys, and the passphrases of the moment they were made.
+void HoldKeys() {
+    static std::once_flag once;
+    std::call_once(once, [] { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); });
+}
 
 } // namespace
 
@@ -34,7 +90,13 @@ void InitAgentLibrary() {
         // The library's own log would list every MIB file it cannot find; the module says what
         // goes wrong with the agent itself.
         netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
-        init_snmp("tavrelon");
+        {
+            // The passphrases stay for the first session, which makes its keys of them.
+            FreedMemoryFilled filled;
+            init_snmp("tavrelon");
+        }
+        if (PassphraseGuard::Any())
+            HoldKeys();
     });
 }
 
@@ -119,6 +181,7 @@ AgentSession::~AgentSession() {
 
 bool AgentSession::Open(std::string& why) {
     InitAgentLibrary();
+    PassphraseGuard guard;
     // Finding the transport reads the host's own file (hosts/NAME.conf), so its version,
     // community, user and passphrases stand over those of snmp.conf when the session takes them.
     netsnmp_transport* transport =
@@ -144,9 +207,27 @@ bool AgentSession::Open(std::string& why) {
     settings.timeout = timeout > 0 ? timeout * 1000000L : kTimeoutMicroseconds;
     tries_ = 1 + (retries >= 0 && (timeout > 0 || retries != kLibraryRetries) ? retries : kRetries);
     settings.retries = 0;
-    // User, security level, protocols and the keys of the passphrases are net-snmp's defaults,
-    // taken by the session as snmpget takes them.
+    // User, security level and protocols are net-snmp's defaults, taken by the session as
+    // snmpget takes them; so are the keys of the passphrases, which a later session (the agent
+    // restarted with a new engine) takes from the first, the passphrases being gone.
+    if (settings.version == SNMP_VERSION_3 && !authKey_.empty()) {
+        std::memcpy(settings.securityAuthKey, authKey_.data(), authKey_.size());
+        settings.securityAuthKeyLen = authKey_.size();
+        std::memcpy(settings.securityPrivKey, privKey_.data(), privKey_.size());
+        settings.securityPrivKeyLen = privKey_.size();
+    }
+    if (settings.version == SNMP_VERSION_3 && PassphraseGuard::Any())
+        HoldKeys();
     session_ = snmp_sess_add(&settings, transport, nullptr, nullptr);
+    explicit_bzero(settings.securityAuthKey, sizeof settings.securityAuthKey);
+    explicit_bzero(settings.securityPrivKey, sizeof settings.securityPrivKey);
+    if (session_ && settings.version == SNMP_VERSION_3 && authKey_.empty()) {
+        const netsnmp_session* opened = snmp_sess_session(session_);
+        authKey_.assign(opened->securityAuthKey,
+                        opened->securityAuthKey + opened->securityAuthKeyLen);
+        privKey_.assign(opened->securityPrivKey,
+                        opened->securityPrivKey + opened->securityPrivKeyLen);
+    }
     if (!session_) {
         char* text = nullptr;
         int sysError = 0, snmpError = 0;

@@ -1,6 +1,8 @@
 // One agent as net-snmp reaches it. Credentials, version and the other defaults come from
 // net-snmp's own configuration (snmp.conf in ~/.snmp or SNMPCONFPATH, and the host's own
 // hosts/NAME.conf there), as for snmpget: the module never takes a secret from anywhere else.
+// SNMPv3 passphrases are wiped from memory once a session has made its keys of them, and a
+// process that holds such keys writes no core.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,8 @@ class AgentSession {
     std::string peer_;
     void* session_ = nullptr;
     int tries_ = 2;
+    // The keys net-snmp made of the SNMPv3 passphrases, for a new session once they are gone.
+    std::vector<unsigned char> authKey_, privKey_;
     long repetitions_ = 16; // rows asked per column: the longest walk of the last answer
 };
 
