@@ -11,6 +11,8 @@
 #   bridge   a bridge with one port: its traffic counted once
 #   chassis  1,100 interfaces: the last one's traffic within 10 %
 #   secrets  SNMPv3 with passphrases: none in a core of the running process (gcore)
+#   restart  an SNMPv3 agent restarts: found again with the keys made before the passphrases
+#            were wiped
 #   agents_e2e.sh SCENARIO...   Skipped (77) without snmpd or network namespaces.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -279,7 +281,7 @@ nocache)
     until_true 60 has_bars pkts $((n + 20)) || fail "too few IP Pkts bars"
     check pkts "$from" 9999 windows 0.10 || fail "IP Pkts does not follow an agent that keeps its counters"
     ;;
-secrets)
+secrets | restart)
     secret() { head -c 18 /dev/urandom | base64 | tr -d '/+='; }
     auth=$(secret) priv=$(secret)
     agent_conf "createUser watcher SHA \"$auth\" AES \"$priv\"" "rouser watcher priv"
@@ -289,6 +291,23 @@ secrets)
         "defAuthType SHA" "defAuthPassphrase $auth" "defPrivType AES" "defPrivPassphrase $priv" \
         >"$work/home/.snmp/snmp.conf"
     chmod 600 "$work/home/.snmp/snmp.conf"
+    if [ "$scenario" = restart ]; then
+        # The agent restarts, its engine's boots counted on: the session goes on, its keys
+        # made before the passphrases were wiped.
+        traffic 1000000 20000
+        watch_machine
+        start_probe
+        until_true 40 has_bars thru 2 || fail "no bars from an SNMPv3 agent"
+        kill "$agent_pid"
+        wait "$agent_pid" 2>/dev/null || true
+        until_true 20 grep -q "^Agent .*: " "$work/probe.out" || fail "no line says the agent is lost"
+        start_agent
+        until_true 20 grep -q "answers again" "$work/probe.out" || fail "the restarted agent was not found again"
+        n=$(bars thru)
+        until_true 20 has_bars thru $((n + 2)) || fail "no bars after the agent restarted"
+        echo "PASS ($scenario)"
+        exit 0
+    fi
     traffic 1000000 20000
     watch_machine
     start_probe

@@ -37,6 +37,10 @@ void Agent::Refresh() {
         ++failures_;
     }
     ReportFault(why, now);
+    // An agent out of reach for longer may come back restarted, its engine's clock set anew:
+    // each request of an outage finds the agent out again.
+    if (!fault_.empty())
+        session_.Reset();
     answeredAt_ = std::chrono::steady_clock::now();
 }
 

@@ -39,6 +39,9 @@ class AgentSession {
     Outcome Ask(const RequestPlan& plan, std::vector<Varbind>& answer, std::string& why,
                 int64_t& readAtMs);
 
+    // The next request opens a new session, which finds the agent out again.
+    void Reset() { Close(); }
+
   private:
     bool Open(std::string& why);
     void Close();
