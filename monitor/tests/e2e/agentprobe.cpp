@@ -18,6 +18,7 @@
 #include "remote/remotecpu.h"
 #include "remote/remotehost.h"
 #include "tcpip.h"
+#include "windowtable.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "agentprobe: the module for other hosts cannot be used\n");
         return 2;
     }
-    StartFeeder(&IPPktsFlags, IPPktsThread, ProbeWindow(0), 32768);
-    StartFeeder(&IPThruFlags, IPThruThread, ProbeWindow(1), 32768);
-    StartFeeder(&TcpGvBFlags, TcpGvBThread, ProbeWindow(2), 32768);
-    StartFeeder(&CpuSwapFlags, RemoteCpuThread, ProbeWindow(3), 32768);
+    StartFeeder(*ChartKindOf("IPPktsWindow"), IPPktsThread, ProbeWindow(0));
+    StartFeeder(*ChartKindOf("IPThruWindow"), IPThruThread, ProbeWindow(1));
+    StartFeeder(*ChartKindOf("TcpGvBWindow"), TcpGvBThread, ProbeWindow(2));
+    StartFeeder(*ChartKindOf("CpuSwapWindow"), RemoteCpuThread, ProbeWindow(3));
     while (Seconds() < seconds)
         os2::pm::PumpFor(100);
     // Ending the process ends the feeders; a stop would wait for the agent.
