@@ -9,7 +9,8 @@
 #   nocache  a view without nsCacheTable: IP Pkts within 10 % over every 10 s, no two zeros
 #   wide     64-bit interface counters rising 2 GB/s each way: IP Thru within 5 %
 #   bridge   a bridge with one port: its traffic counted once
-#   chassis  1,100 interfaces: the last one's traffic within 10 %
+#   chassis  1,100 interfaces (veth pairs: this kernel has no dummy ones): the last one's
+#            traffic within 10 %
 #   secrets  SNMPv3 with passphrases: none in a core of the running process (gcore)
 #   restart  an SNMPv3 agent restarts: found again with the keys made before the passphrases
 #            were wiped
@@ -136,15 +137,36 @@ while time.monotonic() < start + 900:
 PY
     pids+=($!)
 }
-# This namespace's own counters as the test goes: time, bytes of lo (in and out) and of the
+# This namespace's own counters as the test goes: time, bytes in and out of lo and the
 # interface named, and IPv4 packets received and sent.
 watch_machine() {  # watch_machine [INTERFACE]
     local dev=${1:-lo}
     while sleep 0.2; do
-        echo "$(date +%s.%N) $(awk -v d="$dev:" '$1 == d {print $2 + $10}' /proc/net/dev)" \
+        echo "$(date +%s.%N)" \
+            "$(awk -v d="$dev:" '$1 == "lo:" || $1 == d {s += $2 + $10} END {print s}' /proc/net/dev)" \
             "$(awk '$1 == "Ip:" && $2 ~ /^[0-9]/ {print $4 + $11}' /proc/net/snmp)"
     done >"$work/machine" &
     pids+=($!)
+}
+# A host of this namespace's own at 10.231.N.2 behind the interface named, which is then up at
+# 10.231.N.1, or is a port of the bridge given, which then has that address.
+neighbour() {  # neighbour N INTERFACE [BRIDGE]
+    unshare -n sleep 900 &
+    pids+=($!)
+    local peer=$! there=${2}p
+    apart() { [ "$(readlink "/proc/$1/ns/net")" != "$(readlink /proc/$$/ns/net)" ]; }
+    until_true 5 apart "$peer" || fail "no namespace for the neighbour"
+    ip link add "$2" type veth peer name "$there"
+    ip link set "$there" netns "$peer"
+    nsenter -t "$peer" -n sh -c "ip link set lo up && ip link set $there up &&
+        ip addr add 10.231.$1.2/24 dev $there"
+    ip link set "$2" up
+    if [ -n "${3:-}" ]; then
+        ip link set "$2" master "$3"
+        ip addr add "10.231.$1.1/24" dev "$3"
+    else
+        ip addr add "10.231.$1.1/24" dev "$2"
+    fi
 }
 start_probe() {
     probe_started=$(date +%s.%N)
@@ -157,15 +179,15 @@ bars() { grep -c "^$1 " "$work/probe.out" || true; }
 has_bars() { [ "$(bars "$1")" -ge "$2" ]; }  # has_bars CHART COUNT
 bar_times() { awk -v c="$1" '$1 == c {print $2}' "$work/probe.out" | tail -n 1; }
 
-# check.py CHART FROM TO KIND LIMIT: the bars of CHART that arrived between FROM and TO (seconds
-# of the probe) against this machine's rate over the whole of that time.
+# check CHART FROM TO KIND LIMIT: the bars of CHART that arrived after FROM until TO (seconds of
+# the probe) against this machine's rate.
 check() {
     python3 - "$work/probe.out" "$work/machine" "$@" <<'PY'
 import sys
 probe, machine, chart, start, end, kind, limit = sys.argv[1:8]
 start, end, limit = float(start), float(end), float(limit)
 bars = [l.split() for l in open(probe) if l.startswith(chart + " ")]
-bars = [(float(b[1]), float(b[2])) for b in bars if start <= float(b[1]) <= end]
+bars = [(float(b[1]), float(b[2])) for b in bars if start < float(b[1]) <= end]
 if len(bars) < 3:
     sys.exit("only %d %s bars between %.0f and %.0f s" % (len(bars), chart, start, end))
 column = 2 if chart == "pkts" else 1
@@ -214,7 +236,7 @@ outage)
     until_true 40 has_bars thru 4 || fail "no bars before the outage"
     echo cut >"$work/cut"
     cut_at=$(now_probe)
-    until_true 20 grep -q "^Agent .*: " "$work/probe.out" || fail "no line says the agent is lost"
+    until_true 20 grep -q "^Agent .*: Timeout" "$work/probe.out" || fail "no line says the agent is lost"
     sleep 40 # the outage itself
     rm "$work/cut"
     back_at=$(now_probe)
@@ -281,6 +303,74 @@ nocache)
     until_true 60 has_bars pkts $((n + 20)) || fail "too few IP Pkts bars"
     check pkts "$from" 9999 windows 0.10 || fail "IP Pkts does not follow an agent that keeps its counters"
     ;;
+bridge)
+    # A bridge with one port: the agent calls both ethernet.
+    ip link add br0 type bridge
+    ip link set br0 up
+    neighbour 1 port0 br0
+    agent_conf "${view_all[@]}"
+    start_agent
+    fresh_counters
+    start_relay 0 0
+    snmp_conf
+    traffic 5000000 20000 10.231.1.2
+    watch_machine port0
+    start_probe
+    until_true 40 has_bars thru 2 || fail "no IP Thru bars"
+    first=$(bar_times thru)
+    n=$(bars thru)
+    until_true 40 has_bars thru $((n + 5)) || fail "too few IP Thru bars"
+    check thru "$first" 9999 each 0.10 || fail "a bridge and its port are not counted once"
+    ;;
+chassis)
+    # 1,100 interfaces, traffic on the last one only.
+    for i in $(seq 1 549); do
+        printf 'link add p%04da type veth peer name p%04db\n' "$i" "$i"
+    done | ip -batch - || fail "cannot make the interfaces"
+    neighbour 2 port1100
+    count=$(ip -o link | wc -l)
+    [ "$count" -eq 1100 ] || fail "$count interfaces, not 1,100"
+    agent_conf "${view_all[@]}"
+    start_agent
+    fresh_counters
+    start_relay 0 0
+    snmp_conf
+    traffic 5000000 20000 10.231.2.2
+    watch_machine port1100
+    start_probe
+    until_true 60 has_bars thru 2 || fail "no IP Thru bars"
+    first=$(bar_times thru)
+    n=$(bars thru)
+    until_true 60 has_bars thru $((n + 5)) || fail "too few IP Thru bars"
+    check thru "$first" 9999 each 0.10 || fail "the last interface of a large chassis is not counted"
+    if grep -q "interface table is longer" "$work/probe.out"; then
+        fail "the table was not read in full"
+    fi
+    ;;
+wide)
+    # A scripted counter: ifHCInOctets and ifHCOutOctets of the loopback, 2 GB/s each way.
+    printf '%s\n' '#!/usr/bin/env python3' 'import sys, time' \
+        'mode, asked = sys.argv[1], sys.argv[2]' \
+        'for base in (".1.3.6.1.2.1.31.1.1.1.6", ".1.3.6.1.2.1.31.1.1.1.10"):' \
+        '    if (mode == "-g" and asked == base + ".1") or (mode == "-n" and asked == base):' \
+        '        print(base + ".1"); print("counter64"); print(int(time.time() * 2e9)); break' \
+        >"$work/counters.py"
+    chmod +x "$work/counters.py"
+    agent_conf "${view_all[@]}" "pass .1.3.6.1.2.1.31.1.1.1.6 $work/counters.py" \
+        "pass .1.3.6.1.2.1.31.1.1.1.10 $work/counters.py"
+    start_agent
+    fresh_counters
+    start_relay 0 0
+    snmp_conf
+    start_probe
+    until_true 40 has_bars thru 2 || fail "no IP Thru bars"
+    first=$(bar_times thru)
+    n=$(bars thru)
+    until_true 40 has_bars thru $((n + 5)) || fail "too few IP Thru bars"
+    # The rate is the script's: 4 GB/s in and out together.
+    printf '%s\n' "0 0 0" "1 4000000000 0" >"$work/machine"
+    check thru "$first" 9999 each 0.05 || fail "64-bit counters at 2 GB/s do not read right"
+    ;;
 secrets | restart)
     secret() { head -c 18 /dev/urandom | base64 | tr -d '/+='; }
     auth=$(secret) priv=$(secret)
@@ -293,14 +383,18 @@ secrets | restart)
     chmod 600 "$work/home/.snmp/snmp.conf"
     if [ "$scenario" = restart ]; then
         # The agent restarts, its engine's boots counted on: the session goes on, its keys
-        # made before the passphrases were wiped.
+        # made before the passphrases were wiped. Its snmp.conf may be read by others, which
+        # is said once.
+        chmod 644 "$work/home/.snmp/snmp.conf"
         traffic 1000000 20000
         watch_machine
         start_probe
         until_true 40 has_bars thru 2 || fail "no bars from an SNMPv3 agent"
+        warned=$(grep -c "snmp.conf holds passphrases and others may read it" "$work/probe.out" || true)
+        [ "$warned" -eq 1 ] || fail "$warned warnings of an snmp.conf that others may read"
         kill "$agent_pid"
         wait "$agent_pid" 2>/dev/null || true
-        until_true 20 grep -q "^Agent .*: " "$work/probe.out" || fail "no line says the agent is lost"
+        until_true 20 grep -q "^Agent .*: Timeout" "$work/probe.out" || fail "no line says the agent is lost"
         start_agent
         until_true 20 grep -q "answers again" "$work/probe.out" || fail "the restarted agent was not found again"
         n=$(bars thru)

@@ -8,7 +8,9 @@
 
 namespace so32::snmp {
 
-Agent::Agent(std::string peer) : peer_(peer), session_(std::move(peer)) {}
+Agent::Agent(std::string peer) : peer_(peer), session_(std::move(peer)) {
+    WarnOfReadablePassphrases(peer_);
+}
 
 void Agent::Refresh() {
     auto now = std::chrono::steady_clock::now();
@@ -37,9 +39,10 @@ void Agent::Refresh() {
         ++failures_;
     }
     ReportFault(why, now);
-    // An agent out of reach for longer may come back restarted, its engine's clock set anew:
-    // each request of an outage finds the agent out again.
-    if (!fault_.empty())
+    // A lost answer was asked for again in its session. An agent that missed two requests in
+    // a row may come back restarted, its engine's clock set anew: from then on each request
+    // finds the agent out again.
+    if (failures_ >= 2)
         session_.Reset();
     answeredAt_ = std::chrono::steady_clock::now();
 }
@@ -65,7 +68,7 @@ std::optional<HostFigures> Agent::Current(bool counters) {
 }
 
 void Agent::ReportFault(const std::string& why, std::chrono::steady_clock::time_point now) {
-    // One late or lost answer is no outage: a fault is one that lasts two requests and
+    // One late or lost answer is no outage: a fault is one that lasts three requests and
     // kOutageAfter. One line when it starts, one when it ends, whatever it says meanwhile.
     if (answered_) {
         if (!fault_.empty())
@@ -73,7 +76,7 @@ void Agent::ReportFault(const std::string& why, std::chrono::steady_clock::time_
         fault_.clear();
         return;
     }
-    if (!fault_.empty() || failures_ < 2 || (lastAnswer_ && now - *lastAnswer_ < kOutageAfter))
+    if (!fault_.empty() || failures_ < 3 || (lastAnswer_ && now - *lastAnswer_ < kOutageAfter))
         return;
     fault_ = why.empty() ? "no answer" : why;
     Line(": " + fault_);

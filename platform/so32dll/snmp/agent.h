@@ -50,7 +50,7 @@ class Agent {
 // The period one answer serves.
 inline constexpr std::chrono::milliseconds kAnswerServes{1000};
 // How long requests must go unanswered before the agent counts as lost.
-inline constexpr std::chrono::seconds kOutageAfter{3};
+inline constexpr std::chrono::seconds kOutageAfter{8};
 // The longest a first reading waits for the answers its second needs.
 inline constexpr std::chrono::seconds kLongestWait{20};
 

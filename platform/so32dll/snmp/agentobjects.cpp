@@ -18,6 +18,8 @@ Oid Under(const Oid& base, std::initializer_list<uint32_t> tail) {
     return oid;
 }
 
+constexpr uint64_t kEthernet = 6; // ethernetCsmacd
+
 const Oid kCacheTimeout = {1, 3, 6, 1, 4, 1, 8072, 1, 5, 3, 1, 2};
 
 // The instance of each scalar; the request asks for a name just before it (NameBefore).
@@ -54,6 +56,8 @@ const std::array<Oid, ScalarCount>& ScalarInstances() {
 }
 
 const Oid kIfType = Under(kMib2, {2, 2, 1, 3});
+const Oid kIfDescr = Under(kMib2, {2, 2, 1, 2});
+const Oid kIfName = Under(kMib2, {31, 1, 1, 1, 1});
 const Oid kIfInOctets = Under(kMib2, {2, 2, 1, 10});
 const Oid kIfOutOctets = Under(kMib2, {2, 2, 1, 16});
 const Oid kIfHCInOctets = Under(kMib2, {31, 1, 1, 1, 6});
@@ -80,6 +84,7 @@ std::optional<uint32_t> CellIndex(const Oid& oid, const Oid& column) {
 
 struct InterfaceRow {
     std::optional<uint64_t> type;
+    std::string name;
     std::optional<Counter> in, out, hcIn, hcOut;
 };
 
@@ -130,6 +135,19 @@ bool IsWholeDiskDevice(const std::string& device, const std::vector<std::string>
     return true;
 }
 
+bool IsVirtualInterfaceName(const std::string& name) {
+    static const char* const kVirtual[] = {
+        "br",   "virbr", "lxcbr", "docker", "veth", "vxlan", "ifb",     "macvlan", "macvtap",
+        "bond", "team",  "vlan",  "tap",    "tun",  "cni",   "flannel", "cali",    "vnet",
+        "kube", "genev", "gre",   "ipip",   "sit",  "wg",    "ovs",     "vrf"};
+    for (const char* prefix : kVirtual) {
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    }
+    // eth0.100 and the like: a VLAN on another interface.
+    return name.find('.') != std::string::npos || name.find('@') != std::string::npos;
+}
+
 bool IsCountedInterfaceType(uint64_t ifType) {
     switch (ifType) {
     case 6:   // ethernetCsmacd
@@ -152,9 +170,11 @@ RequestPlan PlanRequest(const AgentShape& shape) {
         plan.scalars.push_back(NameBefore(instance));
     plan.columns.push_back(kIfType);
     if (shape.wideInterfaceCounters) {
+        plan.columns.push_back(kIfName);
         plan.columns.push_back(kIfHCInOctets);
         plan.columns.push_back(kIfHCOutOctets);
     } else {
+        plan.columns.push_back(kIfDescr);
         plan.columns.push_back(kIfInOctets);
         plan.columns.push_back(kIfOutOctets);
     }
@@ -189,6 +209,10 @@ AgentReading DecodeReading(const std::vector<Varbind>& answer) {
         }
         if (auto i = CellIndex(vb.oid, kIfType)) {
             interfaces[*i].type = vb.value;
+        } else if (auto i = CellIndex(vb.oid, kIfName)) {
+            interfaces[*i].name = vb.text;
+        } else if (auto i = CellIndex(vb.oid, kIfDescr)) {
+            interfaces[*i].name = vb.text;
         } else if (auto i = CellIndex(vb.oid, kIfHCInOctets)) {
             interfaces[*i].hcIn = value;
         } else if (auto i = CellIndex(vb.oid, kIfHCOutOctets)) {
@@ -223,7 +247,8 @@ AgentReading DecodeReading(const std::vector<Varbind>& answer) {
     for (auto& [index, row] : interfaces) {
         reading.hasInterfaceTable = reading.hasInterfaceTable || row.type.has_value();
         reading.hasWideInterfaceCounters = reading.hasWideInterfaceCounters || row.hcIn.has_value();
-        if (!row.type || !IsCountedInterfaceType(*row.type))
+        if (!row.type || !IsCountedInterfaceType(*row.type) ||
+            (*row.type == kEthernet && IsVirtualInterfaceName(row.name)))
             continue;
         if (row.hcIn && row.hcOut)
             reading.interfaces.push_back({index, *row.hcIn, *row.hcOut});

@@ -22,7 +22,7 @@ struct Varbind {
     bool wide = false;
     bool missing = false;
     Oid objectValue;  // an object identifier value (hrStorageType)
-    std::string text; // an octet string value (diskIODevice, lmTempSensorsDevice)
+    std::string text; // an octet string value (ifName, ifDescr, diskIODevice, lmTempSensorsDevice)
 };
 
 // A value as the agent gave it.
@@ -131,6 +131,9 @@ std::string MissingObjects(const AgentReading& reading, const AgentShape& asked)
 // Interfaces counted by their ifType: loopback and the physical kinds. Bridges, tunnels, VLANs,
 // link aggregates and virtual interfaces carry the same packets again and are left out.
 bool IsCountedInterfaceType(uint64_t ifType);
+// An agent on Linux gives bridges, veth pairs, macvlan, vxlan, ifb, bonds and VLANs on another
+// interface the ifType of ethernet: those are told apart by the names Linux gives them.
+bool IsVirtualInterfaceName(const std::string& name);
 
 // A device of the disk table that is a whole disk: not a partition of another device listed
 // (sda1 of sda, nvme0n1p1 of nvme0n1), nor a loop, RAM, device-mapper or software RAID

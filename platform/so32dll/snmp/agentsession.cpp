@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 #include <malloc.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace so32::snmp {
 namespace {
@@ -76,7 +80,61 @@ void HoldKeys() {
     std::call_once(once, [] { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); });
 }
 
+// The user's own configuration files, where passphrases live: ~/.snmp and the folders of
+// SNMPCONFPATH, and the host files in them.
+std::vector<std::string> OwnConfigFiles(const std::string& host) {
+    std::vector<std::string> folders;
+    if (const char* path = std::getenv("SNMPCONFPATH")) {
+        std::string all = path;
+        for (size_t at = 0; at <= all.size();) {
+            size_t end = std::min(all.find(':', at), all.size());
+            if (end > at)
+                folders.push_back(all.substr(at, end - at));
+            at = end + 1;
+        }
+    } else if (const char* home = std::getenv("HOME")) {
+        folders.push_back(std::string(home) + "/.snmp");
+    }
+    std::vector<std::string> files;
+    for (const std::string& folder : folders) {
+        for (const char* name : {"/snmp.conf", "/snmp.local.conf"})
+            files.push_back(folder + name);
+        if (!host.empty() && host.find('/') == std::string::npos)
+            files.push_back(folder + "/hosts/" + host + ".conf");
+    }
+    return files;
+}
+
+bool HoldsPassphrase(const std::string& file) {
+    FreedMemoryFilled filled; // what was read of the file does not outlive it in memory
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue; // a comment
+        std::transform(line.begin(), line.end(), line.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (line.find("passphrase") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void WarnOfReadablePassphrases(const std::string& host) {
+    // As ssh does with a key others may read: said once, and the file is still used.
+    for (const std::string& file : OwnConfigFiles(host)) {
+        struct stat about;
+        if (stat(file.c_str(), &about) != 0 || (about.st_mode & (S_IRGRP | S_IROTH)) == 0 ||
+            !HoldsPassphrase(file))
+            continue;
+        std::printf("Agent %s: %s holds passphrases and others may read it (chmod 600 %s)\n",
+                    host.c_str(), file.c_str(), file.c_str());
+        std::fflush(stdout);
+    }
+}
 
 void InitAgentLibrary() {
     static std::once_flag once;

@@ -19,6 +19,9 @@ namespace so32::snmp {
 // locale as net-snmp does. On the thread that opens the module (the one that runs windows),
 // before any other uses it, so no other thread meets a locale that changes under it.
 void InitAgentLibrary();
+// Says once, for each of the user's net-snmp files that holds passphrases and that others may
+// read, that it should be the user's alone.
+void WarnOfReadablePassphrases(const std::string& host);
 
 class AgentSession {
   public:

@@ -96,9 +96,41 @@ TEST(AgentReading, FallsBackToNarrowInterfaceCountersAndHostResources) {
     EXPECT_FALSE(next.wideInterfaceCounters);
     EXPECT_TRUE(next.hostResources); // no UCD memory or processor counters
     RequestPlan plan = PlanRequest(next);
-    // ifType, two octet columns, four storage; every processor's load, three disk columns and
-    // two sensor columns, walked for any agent.
-    EXPECT_EQ(plan.columns.size(), 13u);
+    // ifType, ifDescr, two octet columns, four storage; every processor's load, three disk columns
+    // and two sensor columns, walked for any agent.
+    EXPECT_EQ(plan.columns.size(), 14u);
+}
+
+// An agent on Linux calls bridges, veth pairs and the like ethernet: their names tell them
+// apart, as the interfaces of this machine are told apart.
+TEST(AgentReading, LeavesOutVirtualInterfacesThatCallThemselvesEthernet) {
+    struct Case {
+        const char* name;
+        bool counted;
+    } cases[] = {{"eth0", true},      {"enp3s0", true},   {"eno1", true},     {"wlp2s0", true},
+                 {"port7", true},     {"br0", false},     {"br-1a2b", false}, {"virbr0", false},
+                 {"veth9c1", false},  {"docker0", false}, {"vxlan1", false},  {"ifb0", false},
+                 {"macvlan0", false}, {"bond0", false},   {"eth0.100", false}};
+    std::vector<Varbind> answer;
+    uint32_t index = 1;
+    for (const Case& c : cases) {
+        answer.push_back(Value(At(kMib2, {2, 2, 1, 3, index}), 6));
+        Varbind name = Value(At(kMib2, {31, 1, 1, 1, 1, index}), 0);
+        name.text = c.name;
+        answer.push_back(name);
+        answer.push_back(Value(At(kMib2, {31, 1, 1, 1, 6, index}), 10, true));
+        answer.push_back(Value(At(kMib2, {31, 1, 1, 1, 10, index}), 20, true));
+        ++index;
+    }
+    AgentReading r = DecodeReading(answer);
+    std::vector<uint32_t> counted;
+    for (const InterfaceCounters& i : r.interfaces)
+        counted.push_back(i.index);
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].counted)
+            expected.push_back(i + 1);
+    EXPECT_EQ(counted, expected);
 }
 
 TEST(AgentCounting, IncreaseTable) {
