@@ -2,6 +2,7 @@
 #include "remotehost.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +20,19 @@ bool IsPort(std::string_view text) {
         return false;
     int port = std::stoi(std::string(text));
     return port >= 1 && port <= 65535;
+}
+
+// What a title shows of the host: a chart's title bar has room for a few letters of it, and the
+// part that tells hosts apart is the first label of a name ("router1" of router1.example.org),
+// with its port. Addresses stay whole.
+std::string TitleHost(const std::string& name) {
+    bool letters =
+        std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::isalpha(c); });
+    size_t dot = name.find('.');
+    if (!letters || name[0] == '[' || dot == std::string::npos || dot == 0)
+        return name;
+    size_t port = name.rfind(':');
+    return name.substr(0, dot) + (port != std::string::npos && port > dot ? name.substr(port) : "");
 }
 
 } // namespace
@@ -72,6 +86,6 @@ PCSZ ChartTitle(PCSZ title) {
     static std::map<std::string, std::string>& titles = *new std::map<std::string, std::string>;
     std::string& full = titles[title];
     if (full.empty())
-        full = std::string(title) + " - " + watched;
+        full = std::string(title) + " - " + TitleHost(watched);
     return full.c_str();
 }

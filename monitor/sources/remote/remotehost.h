@@ -13,6 +13,7 @@ PCSZ HostNameFault(PCSZ name);
 BOOL WatchRemoteHost(PCSZ name);
 // The watched host, or null for an instance that watches its own machine.
 PCSZ RemoteHostName(void);
-// A chart's title: "IP Pkts" of the own machine, "IP Pkts - NAME" of a watched host. The title
-// keys the chart's saved position, so each host keeps its own places.
+// A chart's title: "IP Pkts" of the own machine, "IP Pkts - NAME" of a watched host, NAME cut
+// to the first label of a host name ("IP Pkts - router1" for router1.example.org:1161 keeps
+// ":1161"). The title keys the chart's saved position within the host's own system.
 PCSZ ChartTitle(PCSZ title);

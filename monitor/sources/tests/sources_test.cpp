@@ -6,9 +6,9 @@
 #include "feeders.h"
 #include "memory.h"
 #include "msecs.h"
+#include "remote/remotehost.h"
 #include "sourcesystem.h"
 #include "tcpip.h"
-
 
 using SourcesOnSystem = FreshSystem;
 
@@ -172,4 +172,17 @@ TEST_F(SourcesOnSystem, ReadersSumTheRecordsAndFailOneRequestAtATime) {
     EXPECT_FALSE(ReadTCP(&tcpAccess, &tcp));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ioctl(SIOSTATIP) failed\nioctl(SIOSTATIF) failed\nioctl(SIOSTATTCP) failed\n");
+}
+
+// A chart's title bar has room for a few letters of the host: its first label tells hosts apart.
+TEST(RemoteHost, TitlesKeepThePartOfTheNameThatTellsHostsApart) {
+    ASSERT_TRUE(WatchRemoteHost("router1.example.org:1161"));
+    EXPECT_STREQ(ChartTitle("Mem/Swap"), "Mem/Swap - router1:1161");
+    EXPECT_STREQ(RemoteHostName(), "router1.example.org:1161"); // the agent is still the whole name
+    ASSERT_FALSE(WatchRemoteHost("-o evil"));
+}
+
+TEST(RemoteHost, AddressesStayWholeInTitles) {
+    ASSERT_TRUE(WatchRemoteHost("192.0.2.17:1161"));
+    EXPECT_STREQ(ChartTitle("IP Pkts"), "IP Pkts - 192.0.2.17:1161");
 }
