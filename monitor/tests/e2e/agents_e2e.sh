@@ -222,13 +222,28 @@ now_probe() {  # the probe's clock: seconds since its start
 }
 
 view_all=("rocommunity $community 127.0.0.1")
+# The agent of most scenarios: the watcher reads everything, every answer this moment's, through
+# the relay with DELAY_MS and LOSS_PERCENT; more lines for the agent and snmp.conf may follow.
+full_agent() {  # full_agent DELAY_MS LOSS_PERCENT [AGENT-LINE...]
+    local delay=$1 loss=$2
+    shift 2
+    agent_conf "${view_all[@]}" "$@"
+    start_agent
+    fresh_counters
+    start_relay "$delay" "$loss"
+}
+# Waits for COUNT bars of CHART after the first two; `first` is the time of the second.
+steady_bars() {  # steady_bars CHART COUNT SECONDS
+    until_true "$3" has_bars "$1" 2 || fail "no $1 bars"
+    first=$(bar_times "$1")
+    local n
+    n=$(bars "$1")
+    until_true "$3" has_bars "$1" $((n + $2)) || fail "too few $1 bars"
+}
 
 case "$scenario" in
 outage)
-    agent_conf "${view_all[@]}"
-    start_agent
-    fresh_counters
-    start_relay 0 0
+    full_agent 0 0
     snmp_conf
     traffic 4000000 20000
     watch_machine
@@ -250,24 +265,16 @@ outage)
     grep -q "answers again" "$work/probe.out" || fail "no line says the agent is back"
     ;;
 slow)
-    agent_conf "${view_all[@]}"
-    start_agent
-    fresh_counters
-    start_relay 700 0
+    full_agent 700 0
     snmp_conf "timeout 5" "retries 0"
     traffic 4000000 20000
     watch_machine
     start_probe
-    until_true 60 has_bars thru 3 || fail "no bars over a slow link"
-    first=$(bar_times thru)
-    until_true 60 has_bars thru 9 || fail "too few bars over a slow link"
+    steady_bars thru 6 60
     check thru "$first" 9999 each 0.10 || fail "the bars of a slow agent are not its rate"
     ;;
 loss)
-    agent_conf "${view_all[@]}"
-    start_agent
-    fresh_counters
-    start_relay 0 30
+    full_agent 0 30
     snmp_conf
     traffic 4000000 20000
     watch_machine
@@ -297,29 +304,20 @@ nocache)
     traffic 400000 200 # 2,000 packets a second
     watch_machine
     start_probe
-    until_true 60 has_bars pkts 2 || fail "no IP Pkts bars"
-    from=$(bar_times pkts)
-    n=$(bars pkts)
-    until_true 60 has_bars pkts $((n + 20)) || fail "too few IP Pkts bars"
-    check pkts "$from" 9999 windows 0.10 || fail "IP Pkts does not follow an agent that keeps its counters"
+    steady_bars pkts 20 60
+    check pkts "$first" 9999 windows 0.10 || fail "IP Pkts does not follow an agent that keeps its counters"
     ;;
 bridge)
     # A bridge with one port: the agent calls both ethernet.
     ip link add br0 type bridge
     ip link set br0 up
     neighbour 1 port0 br0
-    agent_conf "${view_all[@]}"
-    start_agent
-    fresh_counters
-    start_relay 0 0
+    full_agent 0 0
     snmp_conf
     traffic 5000000 20000 10.231.1.2
     watch_machine port0
     start_probe
-    until_true 40 has_bars thru 2 || fail "no IP Thru bars"
-    first=$(bar_times thru)
-    n=$(bars thru)
-    until_true 40 has_bars thru $((n + 5)) || fail "too few IP Thru bars"
+    steady_bars thru 5 40
     check thru "$first" 9999 each 0.10 || fail "a bridge and its port are not counted once"
     ;;
 chassis)
@@ -330,18 +328,12 @@ chassis)
     neighbour 2 port1100
     count=$(ip -o link | wc -l)
     [ "$count" -eq 1100 ] || fail "$count interfaces, not 1,100"
-    agent_conf "${view_all[@]}"
-    start_agent
-    fresh_counters
-    start_relay 0 0
+    full_agent 0 0
     snmp_conf
     traffic 5000000 20000 10.231.2.2
     watch_machine port1100
     start_probe
-    until_true 60 has_bars thru 2 || fail "no IP Thru bars"
-    first=$(bar_times thru)
-    n=$(bars thru)
-    until_true 60 has_bars thru $((n + 5)) || fail "too few IP Thru bars"
+    steady_bars thru 5 60
     check thru "$first" 9999 each 0.10 || fail "the last interface of a large chassis is not counted"
     if grep -q "interface table is longer" "$work/probe.out"; then
         fail "the table was not read in full"
@@ -356,17 +348,11 @@ wide)
         '        print(base + ".1"); print("counter64"); print(int(time.time() * 2e9)); break' \
         >"$work/counters.py"
     chmod +x "$work/counters.py"
-    agent_conf "${view_all[@]}" "pass .1.3.6.1.2.1.31.1.1.1.6 $work/counters.py" \
+    full_agent 0 0 "pass .1.3.6.1.2.1.31.1.1.1.6 $work/counters.py" \
         "pass .1.3.6.1.2.1.31.1.1.1.10 $work/counters.py"
-    start_agent
-    fresh_counters
-    start_relay 0 0
-    snmp_conf
+    snmp_conf "timeout 5" "retries 0" # the script runs for every row it is asked
     start_probe
-    until_true 40 has_bars thru 2 || fail "no IP Thru bars"
-    first=$(bar_times thru)
-    n=$(bars thru)
-    until_true 40 has_bars thru $((n + 5)) || fail "too few IP Thru bars"
+    steady_bars thru 5 40
     # The rate is the script's: 4 GB/s in and out together.
     printf '%s\n' "0 0 0" "1 4000000000 0" >"$work/machine"
     check thru "$first" 9999 each 0.05 || fail "64-bit counters at 2 GB/s do not read right"
