@@ -3,14 +3,15 @@
 # whole suite again under the address and undefined-behaviour sanitizers and under the thread
 # sanitizer, then a short run of every fuzz target.
 #   scripts/test.sh           everything
-#   scripts/test.sh default   only the plain build's suite (also: asan, tsan, fuzz)
+#   scripts/test.sh default   only the plain build's suite (also: long, asan, tsan, fuzz; long
+#                             runs the plain build's tests that measure rates, alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 jobs=$(nproc)
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(default asan tsan fuzz)
+[ ${#stages[@]} -eq 0 ] && stages=(default long asan tsan fuzz)
 
 suite() {
   local preset=$1
@@ -25,6 +26,8 @@ suite() {
 for stage in "${stages[@]}"; do
   case "$stage" in
     default) suite default ;;
+    long)    echo "=== long: tests that measure rates and time-outs, one at a time"
+             ctest --preset long ;;
     asan)    suite asan -DTAV_BENCH=OFF ;;
     tsan)    suite tsan -DTAV_BENCH=OFF ;;
     fuzz)    [ -x fuzz/smoke.sh ] && fuzz/smoke.sh ;;
