@@ -169,6 +169,17 @@ PsInfo* FindSpace(Queue& q, HPS hps) {
     return it == q.spaces.end() ? nullptr : &*it;
 }
 
+// A space of the layer's own on `target`, kept in the window's queue; 0 when the window has no
+// store to draw in.
+HPS MakeSpace(Window* w, const gpi::PsTarget& target, bool ownedByPaint) {
+    if (!target.store)
+        return 0;
+    HPS made = gpi::CreatePS(target);
+    if (made)
+        w->queue->spaces.push_back(PsInfo{made, w->hwnd, ownedByPaint, false});
+    return made;
+}
+
 void DropSpace(Queue& q, PsInfo* info) {
     *info = q.spaces.back();
     q.spaces.pop_back();
@@ -437,12 +448,7 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
         own->programPs = true;
         return hps;
     }
-    if (!target.store)
-        return 0;
-    HPS made = gpi::CreatePS(target);
-    if (made)
-        w->queue->spaces.push_back(PsInfo{made, hwnd, true, false});
-    return made;
+    return MakeSpace(w, target, true);
 }
 
 BOOL APIENTRY WinEndPaint(HPS hps) {
@@ -465,13 +471,7 @@ HPS APIENTRY WinGetPS(HWND hwnd) {
     Window* w = OwnWin(hwnd);
     if (!w)
         return 0;
-    gpi::PsTarget target = MakeTarget(w, VisibleRegion(w));
-    if (!target.store)
-        return 0;
-    HPS made = gpi::CreatePS(target);
-    if (made)
-        w->queue->spaces.push_back(PsInfo{made, hwnd, false, false});
-    return made;
+    return MakeSpace(w, MakeTarget(w, VisibleRegion(w)), false);
 }
 
 BOOL APIENTRY WinReleasePS(HPS hps) {
