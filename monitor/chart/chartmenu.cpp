@@ -2,7 +2,7 @@
 // clicks (statistics with button 1, settings with button 2), and the help manager's answers.
 #include "chartwin.h"
 
-#include "../../common/help/help.h"
+#include "help.h"
 
 #include <vector>
 

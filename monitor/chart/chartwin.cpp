@@ -8,7 +8,7 @@
 #include "chartmsg.h"
 #include "readout.h"
 
-#include "../../common/help/help.h"
+#include "help.h"
 
 #include <algorithm>
 #include <cstdlib>

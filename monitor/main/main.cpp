@@ -1,6 +1,6 @@
 // tavrelon: the desktop performance monitor. Start reading at RunMonitor (shell/monitor.cpp).
-#include "../shell/monitor.h"
-#include "../sources/remote/remotehost.h"
+#include "monitor.h"
+#include "remote/remotehost.h"
 
 #include <os2host.h>
 

@@ -1,4 +1,4 @@
 // The monitor's help library, found on the help path like every other.
-#include "../../common/help/help.h"
+#include "help.h"
 
 const char* const HelpLibraryName = "Tavrelon.hlp";

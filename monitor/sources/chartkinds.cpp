@@ -1,7 +1,7 @@
 // Starting and stopping a chart kind, and whether its figures can be read.
 #include "chartkinds.h"
 
-#include "../chart/chartframe.h"
+#include "chartframe.h"
 #include "kernel/cpuload.h"
 #include "kernel/diskio.h"
 #include "remote/hostfigures.h"

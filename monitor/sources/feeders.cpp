@@ -1,8 +1,8 @@
 // The feeder threads' start and the stop protocol.
 #include "feeders.h"
 
-#include "../chart/chartmsg.h"
 #include "chartkinds.h"
+#include "chartmsg.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "../chart/chartmsg.h"
 #include "chartkinds.h"
+#include "chartmsg.h"
 #include "diag.h"
 #include "idlestep.h"
 #include "memory.h"

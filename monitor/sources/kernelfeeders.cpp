@@ -1,7 +1,7 @@
 // Feeders of the charts that read the kernel's own counters: CPU All (/proc/stat), Disk I/O
 // (/proc/diskstats) and Temp (the sensors of /sys).
-#include "../chart/chartmsg.h"
 #include "chartkinds.h"
+#include "chartmsg.h"
 #include "diag.h"
 #include "feederthreads.h"
 #include "format.h"

@@ -1,6 +1,6 @@
 // The Mem/Swap feeder: free memory and the swap file's size, every 2000 ms.
-#include "../chart/chartmsg.h"
 #include "chartkinds.h"
+#include "chartmsg.h"
 #include "diag.h"
 #include "feederthreads.h"
 #include "memory.h"

@@ -1,7 +1,7 @@
 // Feeders of the network charts: IP Pkts, IP Thru and Tcp GvB. The rates come from
 // netrates.cpp, the counters from tcpip.cpp.
-#include "../chart/chartmsg.h"
 #include "chartkinds.h"
+#include "chartmsg.h"
 #include "diag.h"
 #include "feederthreads.h"
 #include "netrates.h"

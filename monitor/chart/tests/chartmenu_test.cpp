@@ -1,12 +1,12 @@
 // What the user reaches on a chart: the statistics box, the settings dialog and the about
 // window from the system menu and the double clicks, and the chart's help routing.
-#include "../../tests/headless.h"
+#include "headless.h"
 
-#include "../../shell/about.h"
-#include "../../shell/settings.h"
+#include "about.h"
 #include "chartframe.h"
 #include "chartmsg.h"
 #include "chartwin.h"
+#include "settings.h"
 
 #include <string>
 #include <vector>

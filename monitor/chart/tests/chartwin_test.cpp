@@ -1,6 +1,6 @@
 // A chart window on the headless desktop: its layout, "LOST", the bars of full and
 // incremental drawing, the scale signal, the read-outs, its system menu and its removal.
-#include "../../tests/headless.h"
+#include "headless.h"
 
 #include "chartframe.h"
 #include "chartmsg.h"

@@ -1,5 +1,5 @@
 // The start-up walk over a window table and the profile switches behind it.
-#include "../../tests/headless.h"
+#include "headless.h"
 
 #include "dos/hooks.h"
 #include "windowtable.h"

@@ -1,6 +1,6 @@
 // The monitor's start-up with its real window table: which charts open for a given profile and
 // system, the boxes of charts that cannot start, and when the program ends at once.
-#include "../../tests/headless.h"
+#include "headless.h"
 
 #include "chartkinds.h"
 #include "dos/system.h"

@@ -3,8 +3,8 @@
 
 #include <os2hoststat.h>
 
-#include "../diag.h"
-#include "../tcpip.h"
+#include "diag.h"
+#include "tcpip.h"
 
 namespace {
 

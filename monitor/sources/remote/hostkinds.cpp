@@ -1,10 +1,10 @@
 // Feeders of CPU All, Disk I/O and Temp for a watched host: its agent's processor loads
 // (HOST-RESOURCES), disk table (UCD-DISKIO) and temperature sensors (LM-SENSORS). An agent
 // without the figures posts nothing, and the chart shows "LOST".
-#include "../../chart/chartmsg.h"
-#include "../chartkinds.h"
-#include "../diag.h"
-#include "../feederthreads.h"
+#include "chartkinds.h"
+#include "chartmsg.h"
+#include "diag.h"
+#include "feederthreads.h"
 #include "hostfigures.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // scale of 100 and with the same period control and colours for periods that came late or
 // early. The read-outs are the host's available memory and swap in use.
 #include "remotecpu.h"
-#include "../../chart/chartmsg.h"
-#include "../chartkinds.h"
-#include "../diag.h"
-#include "../idlestep.h"
-#include "../msecs.h"
+#include "chartkinds.h"
+#include "chartmsg.h"
+#include "diag.h"
 #include "hostfigures.h"
+#include "idlestep.h"
+#include "msecs.h"
 
 void RemoteCpuThread(HWND client, const ChartKind& kind) {
     IdleMeter meter;

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "../../chart/chartmsg.h"
 #include "chartkinds.h"
+#include "chartmsg.h"
 #include "dos/hooks.h"
 #include "feeders.h"
 #include "feederthreads.h"

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "../../chart/chartmsg.h"
 #include "chartkinds.h"
+#include "chartmsg.h"
 #include "feederthreads.h"
 #include "pm/core/hooks.h"
 #include "pm_testing.h"
