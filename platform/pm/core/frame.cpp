@@ -322,7 +322,7 @@ HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreat
 }
 
 BOOL APIENTRY WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient) {
-    Window* w = Win(hwndFrame);
+    Window* w = QueryWin(hwndFrame);
     if (!w || !prcl)
         return FALSE;
     *prcl = fClient ? ClientFromFrame(w->frameFlags, *prcl) : FrameFromClient(w->frameFlags, *prcl);

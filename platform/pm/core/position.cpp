@@ -71,7 +71,7 @@ BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
                       WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
         return TRUE;
     }
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     if (!w)
         return FALSE;
     *prcl = WindowRect(w);
@@ -79,7 +79,7 @@ BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
 }
 
 BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     if (!w || !pswp)
         return FALSE;
     *pswp = SWP{};
@@ -201,7 +201,7 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
 }
 
 BOOL APIENTRY WinIsWindowVisible(HWND hwnd) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     return w && Visible(w) ? TRUE : FALSE;
 }
 
@@ -224,20 +224,20 @@ BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
 }
 
 BOOL APIENTRY WinIsWindowEnabled(HWND hwnd) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 BOOL APIENTRY WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL pptl, LONG cwpt) {
     POINTL from{0, 0}, to{0, 0};
     if (hwndFrom != HWND_DESKTOP) {
-        Window* w = Win(hwndFrom);
+        Window* w = QueryWin(hwndFrom);
         if (!w)
             return FALSE;
         from = DesktopOrigin(w);
     }
     if (hwndTo != HWND_DESKTOP) {
-        Window* w = Win(hwndTo);
+        Window* w = QueryWin(hwndTo);
         if (!w)
             return FALSE;
         to = DesktopOrigin(w);

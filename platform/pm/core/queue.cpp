@@ -525,8 +525,10 @@ ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
     if (hwnd) {
         std::lock_guard<std::mutex> guard(G().lock);
         auto it = G().windows.find(hwnd);
-        if (it == G().windows.end())
+        if (it == G().windows.end()) {
+            SetError(PMERR_INVALID_HWND);
             return 0;
+        }
         q = it->second->queue;
     } else {
         q = ThreadQueue();
@@ -562,5 +564,7 @@ BOOL APIENTRY WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
             return TRUE;
         }
     }
+    if (hwnd && !FindLocked(hwnd))
+        SetError(PMERR_INVALID_HWND);
     return FALSE;
 }

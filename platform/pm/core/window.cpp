@@ -166,6 +166,13 @@ bool SetData(HWND hwnd, std::unique_ptr<WindowData> data) {
     return w != nullptr;
 }
 
+Window* QueryWin(HWND hwnd) {
+    Window* w = Win(hwnd);
+    if (!w)
+        SetError(PMERR_INVALID_HWND);
+    return w;
+}
+
 bool IsValid(HWND hwnd) {
     return Win(hwnd) != nullptr;
 }
@@ -399,7 +406,7 @@ PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
 }
 
 LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     if (!w || !pch || cchMax <= 0)
         return 0;
     LONG n = std::min<LONG>(static_cast<LONG>(w->cls->name.size()), cchMax - 1);
@@ -427,8 +434,10 @@ HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd) {
     // Relatives are links, which any thread may follow.
     std::lock_guard<std::mutex> guard(G().lock);
     Window* w = FindLocked(hwnd);
-    if (!w)
+    if (!w) {
+        SetError(PMERR_INVALID_HWND);
         return 0;
+    }
     switch (cmd) {
     case QW_PARENT:
         return w->parent;
@@ -462,7 +471,7 @@ HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id) {
     if (hwndParent == HWND_DESKTOP) {
         std::lock_guard<std::mutex> guard(G().lock);
         list = G().topLevels;
-    } else if (Window* p = Win(hwndParent)) {
+    } else if (Window* p = QueryWin(hwndParent)) {
         list = p->children;
     }
     for (HWND h : list)
@@ -472,7 +481,7 @@ HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id) {
 }
 
 BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent) {
-    for (Window* w = Win(hwnd); w; w = Win(w->parent)) {
+    for (Window* w = QueryWin(hwnd); w; w = Win(w->parent)) {
         if (w->hwnd == hwndParent || w->parent == hwndParent)
             return TRUE;
     }
@@ -515,7 +524,7 @@ BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
 }
 
 LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     if (!w || !pchBuffer || cchBufferMax <= 0)
         return 0;
     LONG n = std::min<LONG>(static_cast<LONG>(w->text.size()), cchBufferMax - 1);
@@ -525,7 +534,7 @@ LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
 }
 
 LONG APIENTRY WinQueryWindowTextLength(HWND hwnd) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     return w ? static_cast<LONG>(w->text.size()) : 0;
 }
 
@@ -544,7 +553,7 @@ BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam)
 
 ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
                                  PVOID pbBuf, ULONG fs) {
-    for (Window* w = Win(hwnd); w;) {
+    for (Window* w = QueryWin(hwnd); w;) {
         for (ULONG id : {id1, id2}) {
             if (id == 0)
                 continue;

@@ -38,7 +38,7 @@ BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
 }
 
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     if (w && index == QWP_PFNWP)
         return reinterpret_cast<PVOID>(w->proc);
     uintptr_t* s = Slot(w, index);
@@ -61,7 +61,7 @@ BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
 }
 
 ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     if (!w)
         return 0;
     if (index == QWL_STYLE)
@@ -73,7 +73,7 @@ ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index) {
 }
 
 USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index) {
-    Window* w = Win(hwnd);
+    Window* w = QueryWin(hwnd);
     if (!w)
         return 0;
     if (index == QWS_ID)

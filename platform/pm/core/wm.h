@@ -202,6 +202,8 @@ Window* OwnWin(HWND hwnd);
 Window* ThisThreads(HWND hwnd); // the same without an error: null for others' windows
 bool IsMine(const Window* w);   // with the lock held, or for a record of this thread
 bool IsValid(HWND hwnd);
+// Win() for a call that only reads: null, with PMERR_INVALID_HWND, for an invalid handle.
+Window* QueryWin(HWND hwnd);
 std::shared_ptr<Queue> ThreadQueue(); // the calling thread's queue, or null
 void SetError(ULONG code);            // the calling thread's last error
 ULONG TakeError();                    // and WinGetLastError's answer, cleared
