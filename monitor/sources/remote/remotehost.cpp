@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "../diag.h"
+#include "diag.h"
 
 namespace {
 
