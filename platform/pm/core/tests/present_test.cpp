@@ -1,37 +1,19 @@
 // What reaches the host: only the pels that changed. A sample's scroll is made by the host in
 // its own picture, a figure drawn again sends only its new digits, and whatever moved or was
 // drawn before the host had it is still presented; the host's picture is the store's.
-#include "pm_testing.h"
-#include "recorder.h"
+#include "stripwindow.h"
 
 namespace {
 
 using namespace os2::testing;
 
-constexpr LONG W = 122, H = 42;
+constexpr LONG W = pmtest::kStripW, H = pmtest::kStripH;
 
-class PresentTest : public PmTest {
+class PresentTest : public pmtest::StripWindowTest {
   protected:
     void SetUp() override {
-        PmTest::SetUp();
-        pmtest::RegisterRecorder(hab);
-        hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, W, H, 0,
-                               HWND_TOP, 1, nullptr, nullptr);
-        ASSERT_NE(hwnd, 0u);
+        StripWindowTest::SetUp();
         ASSERT_TRUE(PumpUntilIdle());
-        hps = WinGetPS(hwnd);
-        ASSERT_NE(hps, 0u);
-        ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
-        for (LONG x = 0; x < W; ++x) {
-            RECTL col{x, 0, x + 1, H};
-            WinFillRect(hps, &col,
-                        static_cast<LONG>(0x100000u + static_cast<uint32_t>(x) * 0x0101));
-        }
-        ASSERT_TRUE(PumpUntilIdle());
-    }
-    void TearDown() override {
-        WinReleasePS(hps);
-        PmTest::TearDown();
     }
     os2::display::HeadlessDriver::WindowState Host() {
         os2::display::HeadlessDriver::WindowState state;
@@ -68,8 +50,6 @@ class PresentTest : public PmTest {
                     ADD_FAILURE() << "pel " << x << "," << y;
         return wrong;
     }
-    HWND hwnd = 0;
-    HPS hps = 0;
 };
 
 TEST_F(PresentTest, ASamplePresentsOnlyItsNewColumn) {

@@ -1,7 +1,6 @@
 // Scrolling: a one-pixel scroll of the chart strip reports exactly the new column, and more
 // when part of what it moves was waiting for a paint; the pixels move with it.
-#include "pm_testing.h"
-#include "recorder.h"
+#include "stripwindow.h"
 
 #include <algorithm>
 #include <array>
@@ -11,35 +10,19 @@ namespace {
 
 using namespace os2::testing;
 
-constexpr LONG W = 122, H = 42;
+constexpr LONG W = pmtest::kStripW, H = pmtest::kStripH;
+using pmtest::ColumnColour;
 
-uint32_t ColumnColour(LONG x) {
-    return 0x100000u + static_cast<uint32_t>(x) * 0x0101;
-}
-
-class ScrollTest : public PmTest {
+class ScrollTest : public pmtest::StripWindowTest {
   protected:
     void SetUp() override {
-        PmTest::SetUp();
-        pmtest::RegisterRecorder(hab);
-        hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, W, H, 0,
-                               HWND_TOP, 1, nullptr, nullptr);
-        ASSERT_NE(hwnd, 0u);
-        ASSERT_TRUE(PumpUntilIdle());
-        hps = WinGetPS(hwnd);
-        ASSERT_NE(hps, 0u);
-        ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
-        for (LONG x = 0; x < W; ++x) {
-            RECTL col{x, 0, x + 1, H};
-            WinFillRect(hps, &col, static_cast<LONG>(ColumnColour(x)));
-        }
+        StripWindowTest::SetUp();
         rgn = GpiCreateRegion(hps, 0, nullptr);
         ASSERT_NE(rgn, 0u);
     }
     void TearDown() override {
         GpiDestroyRegion(hps, rgn);
-        WinReleasePS(hps);
-        PmTest::TearDown();
+        StripWindowTest::TearDown();
     }
     LONG ScrollStrip(RECTL& update) {
         RECTL strip{W - 120, 1, W - 1, H};
@@ -52,8 +35,6 @@ class ScrollTest : public PmTest {
         rects.resize(ctl.crcReturned);
         return rects;
     }
-    HWND hwnd = 0;
-    HPS hps = 0;
     HRGN rgn = 0;
 };
 
