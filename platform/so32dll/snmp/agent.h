@@ -1,9 +1,8 @@
 // The one agent a module watches, shared by every socket and every request of the process. One
-// request per period serves them all: an answer serves for a little less than a period (so that
-// feeders that drift against each other share it, and the next period asks again), and a
-// request that finds none waits for the agent while the others wait for it. What a request gets are
-// the counters as of its whole second (agenttimeline.h), so readers out of step with the answers
-// still count true seconds.
+// request per period serves them all: an answer serves for a second (half a period, so that
+// the next period always asks again), and a request that finds none waits for the agent while
+// the others wait for it. What a request gets are the counters as of its whole second
+// (agenttimeline.h), so readers out of step with the answers still count true seconds.
 #pragma once
 
 #include <chrono>
@@ -48,8 +47,8 @@ class Agent {
     std::string cut_;       // reported: the interface table was not read in full
 };
 
-// The time one answer serves: a period, less what the feeders' own work adds to it.
-inline constexpr std::chrono::milliseconds kAnswerServes{1900};
+// The period one answer serves.
+inline constexpr std::chrono::milliseconds kAnswerServes{1000};
 // How long requests must go unanswered before the agent counts as lost.
 inline constexpr std::chrono::seconds kOutageAfter{8};
 // The longest a first reading waits for the answers its second needs.

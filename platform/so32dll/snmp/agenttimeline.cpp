@@ -102,7 +102,7 @@ CounterTrack::Values CounterTrack::At(int64_t ms) const {
 }
 
 int64_t LagSeconds(uint32_t keptSeconds) {
-    return keptSeconds == 0 ? 2 : keptSeconds + 3;
+    return keptSeconds == 0 ? 1 : keptSeconds + 2;
 }
 
 CounterTrack::Values AgentTimeline::Group::Read(int64_t second, uint32_t keptSeconds) {

@@ -68,9 +68,8 @@ class CounterTrack {
     int64_t lastMs_ = 0; // of the last answer
 };
 
-// How many seconds a group's readings stand behind the clock: two, so that an answer (one
-// serves almost a period) exists on both sides of the moment, and the time the agent may keep
-// its counters and a margin on top.
+// How many seconds a group's readings stand behind the clock: one, so that an answer exists on
+// both sides of the moment, and the time the agent may keep its counters and a margin on top.
 int64_t LagSeconds(uint32_t keptSeconds);
 
 class AgentTimeline {
@@ -94,7 +93,7 @@ class AgentTimeline {
         // The IP and interface counters never rest while the agent answers: each request is
         // a packet to its host. TCP's may.
         bool rests = false;
-        int64_t lag = 2;
+        int64_t lag = 1;
         CounterTrack::Values given{};
         CounterTrack::Values Read(int64_t second, uint32_t keptSeconds);
         bool Knows(int64_t second, uint32_t keptSeconds) const;

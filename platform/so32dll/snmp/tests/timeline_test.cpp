@@ -22,7 +22,6 @@ struct Case {
     int64_t outageFrom = 0, outageTo = 0;
     int64_t drift = 0; // reader r reads every 2000 + drift * (r + 1) ms, as a feeder's work adds
     bool says = true;  // the agent says how long it keeps its counters
-    int64_t serves = 1900; // ms one answer serves
 };
 
 constexpr int64_t kBytesPerMs = 1500; // 1.5 MB/s
@@ -58,7 +57,7 @@ std::vector<std::vector<Rate>> RatesOf(const Case& c) {
     for (const Read& read : reads) {
         if (read.ms >= c.outageFrom && read.ms < c.outageTo)
             continue; // no answer: the read fails and the reader keeps its baseline
-        if (!answeredAt || read.ms - *answeredAt >= c.serves) {
+        if (!answeredAt || read.ms - *answeredAt >= 1000) {
             answeredAt = read.ms;
             if (!loadedAt || read.ms - *loadedAt >= c.kept * int64_t(1000)) {
                 loadedAt = read.ms;
@@ -94,8 +93,6 @@ const Case kCases[] = {
     {"an agent that keeps its counters for 5 s", 5, {300, 700, 1500}},
     {"the agent out of reach for 7 s", 0, {50, 1030}, INT64_MAX, 120000, 127000},
     {"out of reach while it keeps its counters", 3, {50}, INT64_MAX, 120500, 127500},
-    {"answers that serve a second each", 0, {50, 1030}, INT64_MAX, 0, 0, 9, true, 1000},
-    {"... from an agent that keeps its counters", 5, {300, 1500}, INT64_MAX, 0, 0, 0, true, 1000},
 };
 
 } // namespace
