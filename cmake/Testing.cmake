@@ -4,11 +4,16 @@ include(GoogleTest)
 # One GoogleTest program; every test in it is registered with CTest, each run in a system
 # root of its own so that tests never share a profile or a CONFIG.SYS. SERIAL runs its tests
 # apart from the rest of the suite (tests with an X server of their own, timing-sensitive ones).
+# LONG puts them in the `long` stage instead: apart, on the plain build only, for tests that
+# measure the machine in real time and would measure a sanitizer's slowness.
 function(tav_add_test name)
-  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;LONG" "" "SOURCES;LIBS" ${ARGN})
   set(serial "")
   if(ARG_SERIAL)
     set(serial RUN_SERIAL TRUE)
+  endif()
+  if(ARG_LONG)
+    set(serial RUN_SERIAL TRUE LABELS long)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
