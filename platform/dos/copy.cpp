@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "hostfile.h"
@@ -198,6 +199,18 @@ APIRET Copy(PCSZ sourceName, PCSZ targetName, ULONG option) {
     return NO_ERROR;
 }
 
+// The host name of a name a call was given; a drive that does not exist is a path not found.
+std::optional<HostName> CallersPath(PCSZ name, APIRET& error) {
+    if (!name) {
+        error = ERROR_INVALID_PARAMETER;
+        return std::nullopt;
+    }
+    auto host = ToHostPath(name, &error);
+    if (!host && error == ERROR_INVALID_DRIVE)
+        error = ERROR_PATH_NOT_FOUND;
+    return host;
+}
+
 } // namespace
 } // namespace os2::dos
 
@@ -208,12 +221,10 @@ APIRET APIENTRY DosCopy(PCSZ pszSource, PCSZ pszTarget, ULONG option) {
 }
 
 APIRET APIENTRY DosDelete(PCSZ pszFile) {
-    if (!pszFile)
-        return ERROR_INVALID_PARAMETER;
     APIRET error = NO_ERROR;
-    auto host = os2::dos::ToHostPath(pszFile, &error);
+    auto host = os2::dos::CallersPath(pszFile, error);
     if (!host)
-        return error == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : error;
+        return error;
     if (!host->exists)
         return os2::dos::Missing(*host);
     struct stat st;
@@ -229,12 +240,10 @@ APIRET APIENTRY DosDelete(PCSZ pszFile) {
 
 APIRET APIENTRY DosCreateDir(PCSZ pszDirName, PVOID peaop2) {
     (void)peaop2;
-    if (!pszDirName)
-        return ERROR_INVALID_PARAMETER;
     APIRET error = NO_ERROR;
-    auto host = os2::dos::ToHostPath(pszDirName, &error);
+    auto host = os2::dos::CallersPath(pszDirName, error);
     if (!host)
-        return error == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : error;
+        return error;
     if (host->exists)
         return ERROR_ACCESS_DENIED;
     if (!host->parentExists)
@@ -245,12 +254,10 @@ APIRET APIENTRY DosCreateDir(PCSZ pszDirName, PVOID peaop2) {
 }
 
 APIRET APIENTRY DosDeleteDir(PCSZ pszDirName) {
-    if (!pszDirName)
-        return ERROR_INVALID_PARAMETER;
     APIRET error = NO_ERROR;
-    auto host = os2::dos::ToHostPath(pszDirName, &error);
+    auto host = os2::dos::CallersPath(pszDirName, error);
     if (!host)
-        return error == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : error;
+        return error;
     if (!host->exists)
         return ERROR_PATH_NOT_FOUND;
     if (::rmdir(host->path.c_str()) != 0)
